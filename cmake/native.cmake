@@ -1,0 +1,21 @@
+# Native tree: the portable code and its unit tests, with sanitizers.
+option(VISTREL_SANITIZE "AddressSanitizer and UndefinedBehaviorSanitizer" ON)
+if(VISTREL_SANITIZE)
+  set(SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_compile_options(vistrel_core PUBLIC ${SAN_FLAGS})
+  target_link_options(vistrel_core PUBLIC ${SAN_FLAGS})
+endif()
+
+find_package(GTest REQUIRED)
+file(GLOB UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
+add_executable(unit_tests ${UNIT_TESTS})
+target_link_libraries(unit_tests PRIVATE vistrel_core GTest::gtest GTest::gtest_main)
+target_compile_options(unit_tests PRIVATE -Wall -Wextra)
+add_test(NAME unit_tests COMMAND unit_tests)
+
+file(GLOB BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*_bench.cpp)
+find_package(benchmark QUIET)
+if(benchmark_FOUND AND BENCH_SOURCES)
+  add_executable(core_bench ${BENCH_SOURCES})
+  target_link_libraries(core_bench PRIVATE vistrel_core benchmark::benchmark)
+endif()

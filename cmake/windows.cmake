@@ -1,0 +1,56 @@
+# Windows tree: vistrel.exe and the tests that run under Wine.
+enable_language(RC)
+
+set(WIN_DEFS WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601 _WIN32_IE=0x0600)
+set(WIN_LIBS gdiplus ole32 oleaut32 shell32 shlwapi comctl32 comdlg32 user32 gdi32 advapi32 uuid)
+# Nothing but Windows' own DLLs on the user's machine.
+set(STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
+
+target_compile_definitions(vistrel_core PUBLIC ${WIN_DEFS})
+target_link_options(vistrel_core PUBLIC ${STATIC_RUNTIME})
+
+add_library(vistrel_win32 STATIC ${WIN32_SOURCES})
+target_link_libraries(vistrel_win32 PUBLIC vistrel_core ${WIN_LIBS})
+target_compile_options(vistrel_win32 PRIVATE -Wall -Wextra)
+
+add_executable(vistrel WIN32 app/main_win32.cpp assets/vistrel.rc)
+target_link_libraries(vistrel PRIVATE vistrel_win32)
+target_compile_options(vistrel PRIVATE -Wall -Wextra)
+set_source_files_properties(assets/vistrel.rc PROPERTIES
+  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/app/version.h")
+target_include_directories(vistrel PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/assets)
+
+# GoogleTest built from Debian's sources with the cross compiler.
+set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# Every Windows test binary runs through Wine in the build tree's own prefix.
+set(WINE_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/winerun ${CMAKE_BINARY_DIR})
+
+file(GLOB WIN32_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/*.cpp)
+if(WIN32_TESTS)
+  add_executable(win32_tests ${WIN32_TESTS})
+  target_link_libraries(win32_tests PRIVATE vistrel_win32 gtest gtest_main)
+  set_target_properties(win32_tests PROPERTIES CROSSCOMPILING_EMULATOR "${WINE_EMULATOR}")
+  add_test(NAME win32_tests_en COMMAND win32_tests)
+  set_tests_properties(win32_tests_en PROPERTIES ENVIRONMENT "LANG=en_US.UTF-8;LC_ALL=en_US.UTF-8")
+  # The locale-sensitive cases once more under a Portuguese Windows.
+  add_test(NAME win32_tests_pt COMMAND win32_tests --gtest_filter=*Locale*)
+  set_tests_properties(win32_tests_pt PROPERTIES ENVIRONMENT "LANG=pt_BR.UTF-8;LC_ALL=pt_BR.UTF-8")
+endif()
+
+file(GLOB E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
+if(E2E_TESTS)
+  add_executable(e2e_tests ${E2E_TESTS})
+  target_link_libraries(e2e_tests PRIVATE vistrel_win32 gtest gtest_main)
+  target_compile_definitions(e2e_tests PRIVATE
+    VISTREL_EXE="$<TARGET_FILE:vistrel>" VISTREL_SHOTS_DIR="${CMAKE_BINARY_DIR}/screenshots")
+  add_dependencies(e2e_tests vistrel)
+  set_target_properties(e2e_tests PROPERTIES CROSSCOMPILING_EMULATOR "${WINE_EMULATOR}")
+  add_test(NAME e2e_tests_en COMMAND e2e_tests)
+  set_tests_properties(e2e_tests_en PROPERTIES ENVIRONMENT "LANG=en_US.UTF-8;LC_ALL=en_US.UTF-8")
+  add_test(NAME e2e_tests_pt COMMAND e2e_tests --gtest_filter=*Locale*)
+  set_tests_properties(e2e_tests_pt PROPERTIES ENVIRONMENT "LANG=pt_BR.UTF-8;LC_ALL=pt_BR.UTF-8")
+endif()

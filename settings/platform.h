@@ -1,0 +1,71 @@
+// The seam between the portable program and Windows. The Win32 class calls
+// the real functions; tests use a fake that records every call in order.
+// All texts are UTF-8 here; the Win32 side converts them to the ANSI code
+// page where the files and the registry keep their ANSI form.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vistrel {
+
+struct Image;
+
+enum class RegRoot : uint32_t {
+  CurrentUser = 0x80000001u,
+  LocalMachine = 0x80000002u,
+};
+
+enum class MsgButtons { Ok, YesNo };
+enum class MsgAnswer { Ok, Yes, No };
+
+constexpr int kCsidlPersonal = 5;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Settings file (profile functions).
+  virtual std::string GetIniString(const std::string& section, const std::string& key,
+                                   const std::string& def, const std::string& file) = 0;
+  virtual void WriteIniString(const std::string& section, const std::string& key,
+                              const std::string& value, const std::string& file) = 0;
+
+  // Registry text values. A failed read gives def; the write says whether it took.
+  virtual std::string GetRegString(RegRoot root, const std::string& keyPath,
+                                   const std::string& valueName, const std::string& def) = 0;
+  virtual bool SetRegString(RegRoot root, const std::string& keyPath,
+                            const std::string& valueName, const std::string& text) = 0;
+
+  // Shell and user.
+  virtual std::string GetSpecialFolder(int csidl) = 0;  // empty on failure
+  virtual std::string GetLoggedUser() = 0;              // empty on failure
+  virtual bool FolderExists(const std::string& path) = 0;
+  // Names (no folder) of the folder's files matching *.bmp;*.jpg;*.jpeg;*.gif,
+  // in a fixed order.
+  virtual std::vector<std::string> ListPictures(const std::string& folder) = 0;
+  virtual std::string ExecutablePath() = 0;
+
+  // Clock and locale.
+  virtual std::string TodayText() = 0;       // the short date form
+  virtual int TodayWeekday() = 0;            // 1 Sunday .. 7 Saturday
+  virtual float SecondsSinceMidnight() = 0;  // for seeding
+  virtual std::string BoolText(bool value) = 0;  // the system's word for true/false
+
+  // Screen size in pixels.
+  virtual int ScreenWidthPixels() = 0;
+  virtual int ScreenHeightPixels() = 0;
+
+  // Message box titled "Vistrel", no icon, first button the default.
+  virtual MsgAnswer ShowMessage(const std::string& text, MsgButtons buttons) = 0;
+
+  // Pictures. A file that does not decode, or is too large, gives false.
+  virtual bool LoadPicture(const std::string& path, Image& out) = 0;
+  virtual bool LoadTexture(int number, Image& out) = 0;  // built-in textures 1..9
+  // Writes the bytes beside the target and renames over it; false leaves the old file.
+  virtual bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) = 0;
+  virtual bool SetDesktopWallpaper(const std::string& path) = 0;
+};
+
+}  // namespace vistrel
