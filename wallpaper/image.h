@@ -2,6 +2,7 @@
 // (blue in the lowest byte, then green, red, and an unused top byte).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
