@@ -26,7 +26,13 @@ set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-# Every Windows test binary runs through Wine in the build tree's own prefix.
+# Every Windows test binary runs through Wine in the build tree's own prefix;
+# the tree tells the runner whether its programs are 32- or 64-bit.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  file(WRITE ${CMAKE_BINARY_DIR}/wine-arch win64)
+else()
+  file(WRITE ${CMAKE_BINARY_DIR}/wine-arch win32)
+endif()
 set(WINE_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/winerun ${CMAKE_BINARY_DIR})
 
 file(GLOB WIN32_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/*.cpp)
