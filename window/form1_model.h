@@ -20,8 +20,15 @@ struct ProcessSettings;
 // Which picture an image layer shows.
 enum class PictureId : uint8_t {
   None = 0,
-  Texture1 = 1,  // Texture1 .. Texture9 are 1 .. 9
-  Texture9 = 9,
+  Texture1 = 1,  // texture n is n
+  Texture2,
+  Texture3,
+  Texture4,
+  Texture5,
+  Texture6,
+  Texture7,
+  Texture8,
+  Texture9,
   PlainSample = 10,   // Img1
   ShadowSample = 11,  // Img2
   TiledSample = 12,   // the picture of ImgLL

@@ -1,0 +1,148 @@
+#include "settings/config.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "settings/platform.h"
+#include "settings/text.h"
+#include "window/form1_model.h"
+
+namespace vistrel {
+
+namespace {
+
+constexpr int32_t kTwipsPerPixel = 15;
+
+bool EndsInBackslash(const std::string& s) { return !s.empty() && s.back() == '\\'; }
+
+// An empty path names no folder, whatever the platform would answer.
+bool IsFolder(Platform& platform, const std::string& path) {
+  return !path.empty() && platform.FolderExists(path);
+}
+
+int32_t PixelsToTwips(int pixels) {
+  int64_t twips = static_cast<int64_t>(std::max(pixels, 0)) * kTwipsPerPixel;
+  return static_cast<int32_t>(std::min<int64_t>(twips, INT32_MAX));
+}
+
+int16_t ReadIndex(Platform& platform, const std::string& file, const char* key, const char* def) {
+  std::string text = platform.GetIniString(kConfigSection, key, def, file);
+  // Anything but 1..3 loads as the key's default, so each group keeps one option.
+  return static_cast<int16_t>(TextToNumberInRange(text, 1, 3).value_or(1));
+}
+
+}  // namespace
+
+std::string SettingsFilePath(const ProcessSettings& process) {
+  return process.DataFolder + kSettingsFileName;
+}
+
+std::optional<int> TextToNumberInRange(const std::string& text, int low, int high) {
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return std::nullopt;
+  std::size_t last = text.find_last_not_of(' ');
+  int64_t value = 0;
+  for (std::size_t i = first; i <= last; ++i) {
+    char c = text[i];
+    if (c < '0' || c > '9') return std::nullopt;
+    // Past high stays past high; no overflow however long the text.
+    if (value <= high) value = value * 10 + (c - '0');
+  }
+  if (value < low || value > high) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+ConfigSettings ReadConfigSettings(Platform& platform, const std::string& file) {
+  ConfigSettings c;
+  c.Pasta = platform.GetIniString(kConfigSection, kKeyPasta, kDefaultPasta, file);
+  c.Position = ReadIndex(platform, file, kKeyPosition, kDefaultPosition);
+  c.Borda = TextToBool(platform.GetIniString(kConfigSection, kKeyBorda, kDefaultBorda, file));
+  c.Proporcao = TextToBool(platform.GetIniString(kConfigSection, kKeyProporcao, kDefaultProporcao, file));
+  c.Trocar = ReadIndex(platform, file, kKeyTrocar, kDefaultTrocar);
+  c.CheckSombra =
+      TextToBool(platform.GetIniString(kConfigSection, kKeyCheckSombra, kDefaultCheckSombra, file));
+
+  std::string list = platform.GetIniString(kConfigSection, kKeyTexturas, kDefaultTexturas, file);
+  c.Texturas.fill(false);
+  for (int16_t n = 1; n <= 9; ++n) {
+    std::string field = GetListField(list, ",", n);
+    if (field.empty()) break;
+    // A field that names no texture is passed over; the next one still counts.
+    if (std::optional<int> t = TextToNumberInRange(field, 1, 9)) c.Texturas[*t - 1] = true;
+  }
+  return c;
+}
+
+std::string ResolvePictureFolder(Platform& platform, const std::string& pasta) {
+  std::string p = pasta;
+  if (!IsFolder(platform, p))
+    p = platform.GetRegString(RegRoot::CurrentUser, kShellFoldersKey, kMyPicturesValue,
+                              platform.GetSpecialFolder(kCsidlPersonal));
+  if (!IsFolder(platform, p)) p = platform.GetSpecialFolder(kCsidlPersonal);
+  if (!IsFolder(platform, p)) p = "C:\\";
+  if (!EndsInBackslash(p)) p += '\\';
+  return p;
+}
+
+void GetConfig(Platform& platform, Form1Model& form, ProcessSettings& process) {
+  process.ScreenArea.Left = 0;
+  process.ScreenArea.Top = 0;
+  process.ScreenArea.Height = PixelsToTwips(platform.ScreenHeightPixels());
+  process.ScreenArea.Width = PixelsToTwips(platform.ScreenWidthPixels());
+
+  process.DataFolder = platform.GetSpecialFolder(kCsidlPersonal);
+  if (!IsFolder(platform, process.DataFolder)) process.DataFolder = "C:\\";
+  if (!EndsInBackslash(process.DataFolder)) process.DataFolder += '\\';
+  const std::string file = SettingsFilePath(process);
+
+  const ConfigSettings c = ReadConfigSettings(platform, file);
+  form.SetText1(ResolvePictureFolder(platform, c.Pasta));
+  process.Position = c.Position;
+  process.Borda = c.Borda;
+  process.Proporcao = c.Proporcao;
+  process.Trocar = c.Trocar;
+
+  // The order below matters: each value runs the reactions of its control.
+  form.SetCheckSombra(c.CheckSombra ? 1 : 0);
+  form.SelectOpt(c.Position);
+  form.SelectOptTrocar(c.Trocar);
+  form.ChooseSample();
+  for (int n = 1; n <= 9; ++n)
+    if (c.Texturas[n - 1]) form.SetCheck1(n, 1);
+  form.SetChkBorda(c.Borda ? 1 : 0);
+  form.SetCheckP(c.Proporcao ? 1 : 0);
+  form.SetPicture4BackColor(kPreviewScreenColour);
+  form.SetPicture6BackColor(kPreviewScreenColour);
+}
+
+ConfigSettings ConfigFromForm(const Form1Model& form) {
+  ConfigSettings c;
+  c.Pasta = form.Text1();
+  // Loading always selects one option of each group; 1 stands in before it.
+  c.Position = static_cast<int16_t>(form.SelectedOpt() != 0 ? form.SelectedOpt() : 1);
+  c.Trocar = static_cast<int16_t>(form.SelectedOptTrocar() != 0 ? form.SelectedOptTrocar() : 1);
+  c.Borda = form.ChkBorda().value == 1;
+  c.Proporcao = form.CheckP().value == 1;
+  c.CheckSombra = form.CheckSombra().value == 1;
+  for (int n = 1; n <= 9; ++n) c.Texturas[n - 1] = form.Check1(n).value == 1;
+  return c;
+}
+
+void WriteConfigSettings(Platform& platform, const ConfigSettings& c, const std::string& file) {
+  platform.WriteIniString(kConfigSection, kKeyPasta, c.Pasta, file);
+  platform.WriteIniString(kConfigSection, kKeyPosition, std::to_string(c.Position), file);
+  platform.WriteIniString(kConfigSection, kKeyTrocar, std::to_string(c.Trocar), file);
+  platform.WriteIniString(kConfigSection, kKeyBorda, platform.BoolText(c.Borda), file);
+  platform.WriteIniString(kConfigSection, kKeyProporcao, platform.BoolText(c.Proporcao), file);
+  platform.WriteIniString(kConfigSection, kKeyCheckSombra, platform.BoolText(c.CheckSombra), file);
+  std::string list = ",";
+  for (int n = 1; n <= 9; ++n)
+    if (c.Texturas[n - 1]) list += std::to_string(n) + ",";
+  platform.WriteIniString(kConfigSection, kKeyTexturas, list, file);
+}
+
+void SalvarConfig(Platform& platform, const Form1Model& form, const ProcessSettings& process) {
+  WriteConfigSettings(platform, ConfigFromForm(form), SettingsFilePath(process));
+}
+
+}  // namespace vistrel
