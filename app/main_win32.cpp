@@ -9,7 +9,10 @@
 #include "app/win32_platform_win32.h"
 #include "settings/text_win32.h"
 #include "window/form1_model.h"
+#if __has_include("window/form1_window_win32.h")
 #include "window/form1_window_win32.h"
+#define VISTREL_HAS_WINDOW 1
+#endif
 
 namespace {
 
@@ -37,7 +40,12 @@ int Run(HINSTANCE instance) {
   const std::string args = vistrel::ArgumentText(vistrel::WideToUtf8(GetCommandLineW()));
   const vistrel::StartResult result = vistrel::Form1Load(platform, form, process, args);
   if (result.outcome == vistrel::StartOutcome::Ended) return 0;
+#ifdef VISTREL_HAS_WINDOW
   return vistrel::RunSettingsWindow(instance, form, platform, process);
+#else
+  (void)instance;
+  return 0;
+#endif
 }
 
 }  // namespace
