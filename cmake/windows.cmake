@@ -13,7 +13,10 @@ add_library(vistrel_win32 STATIC ${WIN32_SOURCES})
 target_link_libraries(vistrel_win32 PUBLIC vistrel_core ${WIN_LIBS})
 target_compile_options(vistrel_win32 PRIVATE -Wall -Wextra)
 
-add_executable(vistrel WIN32 app/main_win32.cpp assets/vistrel.rc)
+add_executable(vistrel WIN32 app/main_win32.cpp)
+if(EXISTS ${CMAKE_SOURCE_DIR}/assets/vistrel.rc)
+  target_sources(vistrel PRIVATE assets/vistrel.rc)
+endif()
 target_link_libraries(vistrel PRIVATE vistrel_win32)
 target_compile_options(vistrel PRIVATE -Wall -Wextra)
 set_source_files_properties(assets/vistrel.rc PROPERTIES
