@@ -1,0 +1,305 @@
+// Helpers for the end-to-end tests: the real vistrel.exe started as a child
+// process under Wine, its windows and message boxes, the settings file, the
+// registry and the wallpaper bitmap it leaves behind.
+#pragma once
+
+#include "settings/windows_win32.h"
+
+#include <shlobj.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vistrel::e2e {
+
+// The executable's Windows path (the build gives its Unix path; Wine shows
+// the Unix root as drive Z:).
+inline std::wstring ExePath() {
+  std::wstring path = L"Z:";
+  for (const char* p = VISTREL_EXE; *p; ++p) path += (*p == '/') ? L'\\' : wchar_t(*p);
+  return path;
+}
+
+inline std::wstring ShotsFolder() {
+  std::wstring path = L"Z:";
+  for (const char* p = VISTREL_SHOTS_DIR; *p; ++p) path += (*p == '/') ? L'\\' : wchar_t(*p);
+  CreateDirectoryW(path.c_str(), nullptr);
+  return path + L"\\";
+}
+
+// The documents folder, with a trailing backslash: the program's data folder.
+inline std::wstring Documents() {
+  wchar_t buf[MAX_PATH] = {};
+  SHGetFolderPathW(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, 0, buf);
+  std::wstring path = buf;
+  if (!path.empty() && path.back() != L'\\') path += L'\\';
+  return path;
+}
+
+inline std::string ReadBytes(const std::wstring& path) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return {};
+  std::string out;
+  char buf[65536];
+  DWORD got = 0;
+  while (ReadFile(h, buf, sizeof buf, &got, nullptr) && got > 0) out.append(buf, got);
+  CloseHandle(h);
+  return out;
+}
+
+inline bool WriteBytes(const std::wstring& path, const std::string& bytes) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD put = 0;
+  const bool ok = WriteFile(h, bytes.data(), DWORD(bytes.size()), &put, nullptr) && put == bytes.size();
+  CloseHandle(h);
+  return ok;
+}
+
+inline bool FileExists(const std::wstring& path) {
+  const DWORD a = GetFileAttributesW(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A fresh, empty folder (its old files removed).
+inline std::wstring FreshFolder(const std::wstring& path) {
+  CreateDirectoryW(path.c_str(), nullptr);
+  WIN32_FIND_DATAW fd;
+  HANDLE f = FindFirstFileW((path + L"\\*").c_str(), &fd);
+  if (f != INVALID_HANDLE_VALUE) {
+    do {
+      if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        const std::wstring file = path + L"\\" + fd.cFileName;
+        SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(file.c_str());
+      }
+    } while (FindNextFileW(f, &fd));
+    FindClose(f);
+  }
+  return path;
+}
+
+// The settings file, written as raw code page 1252 lines under [Config].
+inline std::wstring IniPath() { return Documents() + L"vistrel.ini"; }
+inline void WriteIni(const std::vector<std::string>& lines) {
+  std::string text = "[Config]\r\n";
+  for (const std::string& l : lines) text += l + "\r\n";
+  WriteBytes(IniPath(), text);
+}
+// One key's value as the file holds it (raw bytes), or "<none>".
+inline std::string IniValue(const std::string& key) {
+  const std::string text = ReadBytes(IniPath());
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    pos = end + 1;
+  }
+  return "<none>";
+}
+
+// Registry text values; "<none>" when missing.
+inline std::wstring RegText(HKEY root, const wchar_t* key, const wchar_t* value) {
+  wchar_t buf[1024] = {};
+  DWORD size = sizeof buf - sizeof(wchar_t);
+  DWORD type = 0;
+  if (RegGetValueW(root, key, value, RRF_RT_REG_SZ, &type, buf, &size) != ERROR_SUCCESS)
+    return L"<none>";
+  return buf;
+}
+inline void SetRegText(HKEY root, const wchar_t* key, const wchar_t* value, const std::wstring& text) {
+  RegSetKeyValueW(root, key, value, REG_SZ, text.c_str(), DWORD((text.size() + 1) * sizeof(wchar_t)));
+}
+inline void DeleteRegValue(HKEY root, const wchar_t* key, const wchar_t* value) {
+  HKEY h;
+  if (RegOpenKeyExW(root, key, 0, KEY_SET_VALUE, &h) == ERROR_SUCCESS) {
+    RegDeleteValueW(h, value);
+    RegCloseKey(h);
+  }
+}
+
+inline constexpr wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
+inline constexpr wchar_t kRunKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+// The child process: ended on destruction if it still runs.
+class Child {
+ public:
+  explicit Child(const std::wstring& args) {
+    std::wstring line = L"\"" + ExePath() + L"\"";
+    if (!args.empty()) line += L" " + args;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+      process_ = pi.hProcess;
+      pid_ = pi.dwProcessId;
+      CloseHandle(pi.hThread);
+    }
+  }
+  ~Child() {
+    if (process_) {
+      if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) TerminateProcess(process_, 99);
+      CloseHandle(process_);
+    }
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  bool started() const { return process_ != nullptr; }
+  DWORD pid() const { return pid_; }
+  // The exit code, or STILL_ACTIVE when it has not ended within ms.
+  DWORD Wait(DWORD ms = 60000) {
+    if (!process_ || WaitForSingleObject(process_, ms) != WAIT_OBJECT_0) return STILL_ACTIVE;
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(process_, &code);
+    return code;
+  }
+
+ private:
+  HANDLE process_ = nullptr;
+  DWORD pid_ = 0;
+};
+
+// A visible top-level window of the process with the class given, within ms.
+inline HWND FindWindowOf(DWORD pid, const wchar_t* className, DWORD ms = 20000) {
+  struct Search {
+    DWORD pid;
+    const wchar_t* cls;
+    HWND found;
+  } s{pid, className, nullptr};
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < until) {
+    EnumWindows(
+        [](HWND h, LPARAM p) -> BOOL {
+          auto* s = reinterpret_cast<Search*>(p);
+          DWORD owner = 0;
+          GetWindowThreadProcessId(h, &owner);
+          wchar_t cls[64] = {};
+          GetClassNameW(h, cls, 64);
+          if (owner == s->pid && IsWindowVisible(h) && lstrcmpW(cls, s->cls) == 0) {
+            s->found = h;
+            return FALSE;
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&s));
+    if (s.found) return s.found;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return nullptr;
+}
+
+inline std::wstring WindowText(HWND h) {
+  wchar_t buf[2048] = {};
+  GetWindowTextW(h, buf, 2048);
+  return buf;
+}
+
+// The longest static text of a message box: its message.
+inline std::wstring MessageBoxText(HWND box) {
+  std::wstring best;
+  EnumChildWindows(
+      box,
+      [](HWND h, LPARAM p) -> BOOL {
+        wchar_t cls[32] = {};
+        GetClassNameW(h, cls, 32);
+        if (lstrcmpiW(cls, L"Static") == 0) {
+          std::wstring t = WindowText(h);
+          auto* best = reinterpret_cast<std::wstring*>(p);
+          if (t.size() > best->size()) *best = t;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&best));
+  return best;
+}
+
+// Presses a message box's button (IDOK, IDYES, IDNO).
+inline void Answer(HWND box, int id) {
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(box, id)));
+}
+
+// A 24-bit bottom-up BMP of the given pixels (0x00RRGGBB, top-down).
+inline std::string MakeBmp(int w, int h, const std::vector<uint32_t>& px) {
+  const int stride = (w * 3 + 3) & ~3;
+  const uint32_t dataSize = uint32_t(stride * h), fileSize = 54 + dataSize;
+  std::string b(54, '\0');
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 255);
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put32(2, fileSize);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, uint32_t(w));
+  put32(22, uint32_t(h));
+  b[26] = 1;
+  b[28] = 24;
+  put32(34, dataSize);
+  for (int y = h - 1; y >= 0; --y) {
+    std::string row(size_t(stride), '\0');
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = px[size_t(y) * size_t(w) + size_t(x)];
+      row[size_t(x) * 3] = char(p & 255);
+      row[size_t(x) * 3 + 1] = char((p >> 8) & 255);
+      row[size_t(x) * 3 + 2] = char((p >> 16) & 255);
+    }
+    b += row;
+  }
+  return b;
+}
+
+// A BMP file read back: size and pixels (0x00RRGGBB, top-down); width 0 when
+// the bytes are no 24- or 32-bit BMP.
+struct Bitmap {
+  int width = 0, height = 0;
+  std::vector<uint32_t> px;
+  uint32_t at(int x, int y) const { return px[size_t(y) * size_t(width) + size_t(x)]; }
+};
+inline Bitmap ReadBmp(const std::string& b) {
+  Bitmap out;
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return out;
+  auto get32 = [&](size_t at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= uint32_t(uint8_t(b[at + i])) << (8 * i);
+    return v;
+  };
+  const uint32_t off = get32(10);
+  const int w = int(get32(18));
+  int h = int(get32(22));
+  const int bpp = uint8_t(b[28]) | (uint8_t(b[29]) << 8);
+  const bool topDown = h < 0;
+  if (topDown) h = -h;
+  if (w <= 0 || h <= 0 || (bpp != 24 && bpp != 32)) return out;
+  const int bytes = bpp / 8;
+  const size_t stride = (size_t(w) * size_t(bytes) + 3) & ~size_t(3);
+  if (off + stride * size_t(h) > b.size()) return out;
+  out.width = w;
+  out.height = h;
+  out.px.resize(size_t(w) * size_t(h));
+  for (int y = 0; y < h; ++y) {
+    const size_t row = off + stride * size_t(topDown ? y : h - 1 - y);
+    for (int x = 0; x < w; ++x) {
+      const size_t p = row + size_t(x) * size_t(bytes);
+      out.px[size_t(y) * size_t(w) + size_t(x)] =
+          uint32_t(uint8_t(b[p])) | uint32_t(uint8_t(b[p + 1])) << 8 | uint32_t(uint8_t(b[p + 2])) << 16;
+    }
+  }
+  return out;
+}
+
+inline int Red(uint32_t p) { return int((p >> 16) & 255); }
+inline int Green(uint32_t p) { return int((p >> 8) & 255); }
+inline int Blue(uint32_t p) { return int(p & 255); }
+
+}  // namespace vistrel::e2e
