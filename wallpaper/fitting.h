@@ -1,0 +1,46 @@
+// Fitting the picked picture to the screen by position and applying it as
+// the desktop wallpaper.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "settings/platform.h"
+#include "wallpaper/image.h"
+#include "wallpaper/random.h"
+#include "wallpaper/wallpaper_types.h"
+
+namespace vistrel {
+
+inline constexpr char kWallpaperFileName[] = "VL_temp.bmp";
+inline constexpr char kDesktopKey[] = "Control Panel\\Desktop";
+
+MeasuredSize MeasurePicture(const Image& picture);
+
+// At least about 90.9 % of the screen in both directions, larger included.
+bool IsLargePicture(const MeasuredSize& m, int32_t screenWidth, int32_t screenHeight);
+
+enum class PictureShape {
+  ScreenShape,  // stretching distorts it by at most the factor 1.1
+  Taller,       // fit to the screen's height
+  Wider,        // fit to the screen's width
+};
+PictureShape ComparePictureShape(const MeasuredSize& m, int32_t screenWidth, int32_t screenHeight);
+
+// The picture filling the screen's height, centred across; or its width, centred down.
+ClipBox FitToHeight(const MeasuredSize& m, int32_t screenWidth, int32_t screenHeight);
+ClipBox FitToWidth(const MeasuredSize& m, int32_t screenWidth, int32_t screenHeight);
+
+// Writes the image as the wallpaper bitmap, then the two desktop values, then
+// points the desktop at the bitmap. When the bitmap cannot be written nothing
+// after it runs and the result is false.
+bool ApplyWallpaper(Platform& platform, const std::string& dataFolder, const Image& image,
+                    const std::string& tileText, const std::string& styleText);
+
+// Loads the picked picture and makes it the wallpaper as the position
+// (1 centre, 2 tile, 3 stretch) and the options ask, plainly or composed.
+WallpaperOutcome SetWallPaper(Platform& platform, RandomGenerator& random,
+                              const WallpaperInputs& inputs, const std::string& sArquivo,
+                              int16_t wTipo);
+
+}  // namespace vistrel

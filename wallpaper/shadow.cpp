@@ -1,0 +1,99 @@
+#include "wallpaper/shadow.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vistrel {
+
+void SeparaRGB(int32_t colour, int32_t& red, int32_t& green, int32_t& blue) {
+  // Division truncates toward zero, as the colour numbers were always split.
+  red = colour & 255;
+  green = (colour / 256) & 255;
+  blue = (colour / 65536) & 255;
+}
+
+namespace {
+
+class ShadowSurface {
+ public:
+  ShadowSurface(Image& image, const SurfaceView& view, int32_t colour)
+      : image_(image), view_(view) {
+    SeparaRGB(colour, target_[0], target_[1], target_[2]);
+  }
+
+  int64_t width() const { return view_.width; }
+  int64_t height() const { return view_.height; }
+
+  void Blend(int64_t x, int64_t y, double f) {
+    if (x < 0 || x >= view_.width || y < 0 || y >= view_.height) return;
+    const int64_t ix = x + view_.left;
+    const int64_t iy = y + view_.top;
+    if (ix < 0 || ix >= image_.width || iy < 0 || iy >= image_.height) return;
+    uint32_t& pixel = image_.at(int(ix), int(iy));
+    int32_t channel[3];
+    // The image keeps red high; the colour number keeps it low.
+    SeparaRGB(PixelRed(pixel) + PixelGreen(pixel) * 256 + PixelBlue(pixel) * 65536, channel[0],
+              channel[1], channel[2]);
+    for (int c = 0; c < 3; ++c) {
+      // Each step rounded to double, in this order; the result to the even
+      // neighbour on an exact half.
+      const double v = channel[c];
+      const double p = v * f;
+      const double q = v - p;
+      const double tf = double(target_[c]) * f;
+      const double s = q + tf;
+      channel[c] = int32_t(std::clamp(std::nearbyint(s), 0.0, 255.0));
+    }
+    pixel = MakePixel(channel[0], channel[1], channel[2]);
+  }
+
+ private:
+  Image& image_;
+  SurfaceView view_;
+  int32_t target_[3];
+};
+
+void Shade(ShadowSurface& s, int32_t depth) {
+  if (depth < 0) return;
+  const double step = depth > 0 ? 1.0 / double(depth) : 0.0;  // depth 0 never uses it
+  // Beyond half the larger side every ring is empty: stop there.
+  const int64_t lastRing = std::min<int64_t>(depth, std::max(s.width(), s.height()) + 1);
+
+  double weight = 1.0;
+  int64_t firstRow = 0, lastRow = s.height() - 1;
+  for (int64_t k = 0; k <= lastRing; ++k) {
+    for (int64_t y = firstRow; y <= lastRow; ++y) {
+      s.Blend(k, y, weight);
+      s.Blend(s.width() - 1 - k, y, weight);
+    }
+    --lastRow;
+    ++firstRow;
+    weight -= step;
+  }
+
+  weight = 1.0;
+  int64_t firstColumn = 1, lastColumn = s.width() - 2;
+  for (int64_t k = 0; k <= lastRing; ++k) {
+    for (int64_t x = firstColumn; x <= lastColumn; ++x) {
+      s.Blend(x, k, weight);
+      s.Blend(x, s.height() - 1 - k, weight);
+    }
+    --lastColumn;
+    ++firstColumn;
+    weight -= step;
+  }
+}
+
+}  // namespace
+
+void SombraInterna(Image& surface, int32_t depth, int32_t colour) {
+  SombraInterna(surface, SurfaceView{0, 0, surface.width, surface.height}, depth, colour);
+}
+
+void SombraInterna(Image& image, const SurfaceView& view, int32_t depth, int32_t colour) {
+  if (view.width <= 0 || view.height <= 0 || image.empty()) return;
+  ShadowSurface surface(image, view, colour);
+  Shade(surface, depth);
+}
+
+}  // namespace vistrel

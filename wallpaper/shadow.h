@@ -1,0 +1,29 @@
+// The inner shadow: pulls the border of a picture toward one colour, fully at
+// the outermost ring of pixels and a step less in each ring further in.
+#pragma once
+
+#include <cstdint>
+
+#include "wallpaper/image.h"
+
+namespace vistrel {
+
+// Splits a colour number (red in the lowest byte, then green, then blue)
+// into its channels, each 0..255.
+void SeparaRGB(int32_t colour, int32_t& red, int32_t& green, int32_t& blue);
+
+// A virtual width x height surface whose pixel (0, 0) lies at (left, top) of
+// an image; the parts of it beyond the image are passed over.
+struct SurfaceView {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// Shades the whole image.
+void SombraInterna(Image& surface, int32_t depth, int32_t colour);
+// Shades the view's rings in place, as if the view were a surface of its own.
+void SombraInterna(Image& image, const SurfaceView& view, int32_t depth, int32_t colour);
+
+}  // namespace vistrel
