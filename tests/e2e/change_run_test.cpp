@@ -1,0 +1,256 @@
+// vistrel.exe started with "T" under Wine: every road of the change run and
+// every way of fitting, checked by what the program leaves behind.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/e2e_support.h"
+
+namespace vistrel::e2e {
+namespace {
+
+constexpr uint32_t kGrey = 0x00C8C8C8;
+
+class ChangeRun : public ::testing::Test {
+ protected:
+  std::wstring docs = Documents();
+  std::wstring pics = docs + L"e2e-pics";
+  std::wstring bitmap = docs + L"VL_temp.bmp";
+  int screenW = GetSystemMetrics(SM_CXSCREEN);
+  int screenH = GetSystemMetrics(SM_CYSCREEN);
+
+  void SetUp() override {
+    FreshFolder(pics);
+    DeleteFileW(IniPath().c_str());
+    DeleteFileW(bitmap.c_str());
+    // Sentinels: a run that must change nothing leaves these as they are.
+    SetRegText(HKEY_CURRENT_USER, kDesktopKey, L"TileWallPaper", L"9");
+    SetRegText(HKEY_CURRENT_USER, kDesktopKey, L"WallPaperStyle", L"9");
+    SetRegText(HKEY_CURRENT_USER, kDesktopKey, L"Wallpaper", L"antes.bmp");
+    DeleteRegValue(HKEY_LOCAL_MACHINE, kRunKey, L"vistrel");
+  }
+
+  std::string PicsAnsi() const {
+    std::string s;
+    for (wchar_t c : pics) s += char(c);
+    return s;
+  }
+  void Settings(const std::string& position, const std::string& borda, const std::string& proporcao,
+                const std::string& sombra = "False", const std::string& texturas = ",1,2,3,4,5,6,",
+                const std::string& trocar = "1") {
+    WriteIni({"Pasta=" + PicsAnsi(), "Position=" + position, "Trocar=" + trocar, "Borda=" + borda,
+              "propor\xE7\xE3o=" + proporcao, "CheckSombra=" + sombra, "Texturas=" + texturas});
+  }
+  void Picture(const std::wstring& name, int w, int h, uint32_t colour) {
+    ASSERT_TRUE(WriteBytes(pics + L"\\" + name, MakeBmp(w, h, std::vector<uint32_t>(size_t(w) * h, colour))));
+  }
+  void RunT() {
+    Child child(L"T");
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.Wait(), 0u);
+  }
+  std::wstring Desktop(const wchar_t* value) { return RegText(HKEY_CURRENT_USER, kDesktopKey, value); }
+  void ExpectUnchanged() {
+    EXPECT_FALSE(FileExists(bitmap));
+    EXPECT_EQ(Desktop(L"TileWallPaper"), L"9");
+    EXPECT_EQ(Desktop(L"WallPaperStyle"), L"9");
+    EXPECT_EQ(Desktop(L"Wallpaper"), L"antes.bmp");
+  }
+};
+
+// The plain cases: the picture itself, at its natural size, becomes the wallpaper.
+TEST_F(ChangeRun, PlainCasesApplyThePictureItself) {
+  struct Case {
+    const char* position;
+    const char* borda;
+    const char* proporcao;
+    const wchar_t* tile;
+    const wchar_t* style;
+  };
+  const Case cases[] = {
+      {"1", "False", "True", L"0", L"1"},  // centred without background
+      {"2", "True", "True", L"1", L"2"},   // tiled: both options ignored
+      {"3", "True", "False", L"0", L"2"},  // stretched
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Picture(L"foto.bmp", 40, 30, kGrey);
+    Settings(c.position, c.borda, c.proporcao);
+    RunT();
+    const Bitmap bmp = ReadBmp(ReadBytes(bitmap));
+    ASSERT_EQ(bmp.width, 40) << c.position;
+    EXPECT_EQ(bmp.height, 30);
+    EXPECT_EQ(bmp.at(0, 0), kGrey);
+    EXPECT_EQ(bmp.at(39, 29), kGrey);
+    EXPECT_EQ(Desktop(L"TileWallPaper"), c.tile);
+    EXPECT_EQ(Desktop(L"WallPaperStyle"), c.style);
+    EXPECT_EQ(Desktop(L"Wallpaper"), bitmap);
+  }
+}
+
+TEST_F(ChangeRun, CentredPictureStandsOverATextureRaisedAboveTheCentre) {
+  Picture(L"foto.bmp", 100, 60, kGrey);
+  Settings("1", "True", "True");
+  RunT();
+  const Bitmap bmp = ReadBmp(ReadBytes(bitmap));
+  ASSERT_EQ(bmp.width, screenW);
+  ASSERT_EQ(bmp.height, screenH);
+  EXPECT_EQ(Desktop(L"TileWallPaper"), L"0");
+  EXPECT_EQ(Desktop(L"WallPaperStyle"), L"2");
+  EXPECT_EQ(bmp.at(screenW / 2, screenH / 2), kGrey);
+  // The picture (64 high with its border) stands 1.6 px above the exact centre.
+  const int top = int(screenH / 2.0 - 64 * 1.05 / 2 + 0.5);
+  EXPECT_EQ(bmp.at(screenW / 2, top + 1), kGrey);
+  EXPECT_NE(bmp.at(screenW / 2, top + 64 + 1), kGrey);
+  // A texture fills the rest: not black.
+  const uint32_t corner = bmp.at(5, 5);
+  EXPECT_GT(Red(corner) + Green(corner) + Blue(corner), 0);
+}
+
+TEST_F(ChangeRun, NoTextureEnabledLeavesTheBackgroundBlackAndTheShadowDarkensTheEdge) {
+  Picture(L"foto.bmp", 100, 80, kGrey);
+  Settings("1", "True", "True", "True", ",");
+  RunT();
+  const Bitmap bmp = ReadBmp(ReadBytes(bitmap));
+  ASSERT_EQ(bmp.width, screenW);
+  EXPECT_EQ(bmp.at(3, 3), 0u);
+  const int left = int(screenW / 2.0 - 104 / 2.0 + 0.5);
+  const int mid = screenH / 2;
+  // Black at the picture's outer edge, the picture's grey 30 pixels in.
+  EXPECT_EQ(bmp.at(left, mid), 0u);
+  EXPECT_EQ(bmp.at(left + 30, mid), kGrey);
+  const int r = Red(bmp.at(left + 10, mid));
+  EXPECT_GT(r, 60);
+  EXPECT_LT(r, 140);
+}
+
+TEST_F(ChangeRun, KeptProportionsFitsATallPictureToTheScreenHeight) {
+  // The background off: mended so the fitted picture still applies, on black.
+  Picture(L"retrato.bmp", 30, 60, kGrey);
+  Settings("3", "False", "True");
+  RunT();
+  const Bitmap bmp = ReadBmp(ReadBytes(bitmap));
+  ASSERT_EQ(bmp.width, screenW);
+  EXPECT_EQ(Desktop(L"WallPaperStyle"), L"2");
+  EXPECT_EQ(bmp.at(screenW / 2, 0), kGrey);
+  EXPECT_EQ(bmp.at(screenW / 2, screenH - 1), kGrey);
+  EXPECT_EQ(bmp.at(2, screenH / 2), 0u);
+  EXPECT_EQ(bmp.at(screenW - 3, screenH / 2), 0u);
+}
+
+TEST_F(ChangeRun, DailyIntervalChangesOncePerDay) {
+  Picture(L"foto.bmp", 40, 30, kGrey);
+  Settings("2", "True", "True", "False", ",1,", "2");
+  RunT();
+  ASSERT_TRUE(FileExists(bitmap));
+  const std::string today = IniValue("Trocou");
+  EXPECT_NE(today, "<none>");
+  EXPECT_FALSE(today.empty());
+  // A second start the same day changes nothing.
+  DeleteFileW(bitmap.c_str());
+  SetRegText(HKEY_CURRENT_USER, kDesktopKey, L"Wallpaper", L"antes.bmp");
+  RunT();
+  EXPECT_FALSE(FileExists(bitmap));
+  EXPECT_EQ(Desktop(L"Wallpaper"), L"antes.bmp");
+  EXPECT_EQ(IniValue("Trocou"), today);
+  // The change run wrote nothing else: no Run entry.
+  EXPECT_EQ(RegText(HKEY_LOCAL_MACHINE, kRunKey, L"vistrel"), L"<none>");
+}
+
+TEST_F(ChangeRun, PicturesThatDoNotLoadEndTheRunWithNothingChanged) {
+  std::string jpeg = "\xFF\xD8\xFF\xE0";
+  jpeg += std::string(60, '\x11');  // a JPEG that stops after its first bytes
+  // A BMP whose header claims 100000 x 100000 pixels.
+  std::string huge = MakeBmp(2, 2, {0, 0, 0, 0});
+  for (int i = 0; i < 4; ++i) {
+    huge[18 + i] = char((100000 >> (8 * i)) & 255);
+    huge[22 + i] = char((100000 >> (8 * i)) & 255);
+  }
+  const std::pair<std::wstring, std::string> files[] = {
+      {L"danificada.jpg", jpeg},
+      {L"vazia.jpg", ""},
+      {L"texto.gif", "isto nao e uma imagem\r\n"},
+      {L"enorme.bmp", huge},
+  };
+  for (const auto& [name, bytes] : files) {
+    SetUp();
+    ASSERT_TRUE(WriteBytes(pics + L"\\" + name, bytes));
+    Settings("1", "True", "True");
+    RunT();
+    ExpectUnchanged();
+  }
+}
+
+TEST_F(ChangeRun, NamesOutsideTheAnsiCodePageAreStillPicked) {
+  Picture(L"\x0141\x00D3\x0044\x0179-\x5716.bmp", 40, 30, kGrey);  // ŁÓDŹ-圖.bmp
+  Settings("2", "True", "True");
+  RunT();
+  EXPECT_EQ(ReadBmp(ReadBytes(bitmap)).width, 40);
+  EXPECT_EQ(Desktop(L"TileWallPaper"), L"1");
+}
+
+TEST_F(ChangeRun, NormalStartWritesTheRunEntry) {
+  Picture(L"foto.bmp", 40, 30, kGrey);
+  Settings("1", "True", "True");
+  Child child(L"");
+  ASSERT_TRUE(child.started());
+  if (HWND w = FindWindowOf(child.pid(), L"VistrelForm1", 20000)) PostMessageW(w, WM_CLOSE, 0, 0);
+  EXPECT_EQ(child.Wait(), 0u);
+  EXPECT_EQ(RegText(HKEY_LOCAL_MACHINE, kRunKey, L"vistrel"), L"\"" + ExePath() + L"\" T");
+  ExpectUnchanged();
+}
+
+TEST_F(ChangeRun, EmptyFolderShowsTheMessageThenTheWindowWithoutWritingTheRunEntry) {
+  Settings("1", "True", "True", "False", ",1,2,", "2");
+  Child child(L"T");
+  ASSERT_TRUE(child.started());
+  HWND box = FindWindowOf(child.pid(), L"#32770");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(WindowText(box), L"Vistrel");
+  EXPECT_EQ(MessageBoxText(box),
+            L"A pasta que voc\x00EA definiu n\x00E3o possui arquivos de imagem\r\r"
+            L"Por este motivo o Vistrel n\x00E3o ir\x00E1 trocar o papel de parede\r\r"
+            L"Voc\x00EA pode definir outra pasta ou copiar arquivos de imagem para a pasta que "
+            L"est\x00E1  definida");
+  Answer(box, IDOK);
+  HWND form = FindWindowOf(child.pid(), L"VistrelForm1", 20000);
+  ASSERT_NE(form, nullptr) << "the settings window opens";
+  PostMessageW(form, WM_CLOSE, 0, 0);
+  EXPECT_EQ(child.Wait(), 0u);
+  EXPECT_EQ(RegText(HKEY_LOCAL_MACHINE, kRunKey, L"vistrel"), L"<none>");
+  EXPECT_EQ(IniValue("Trocou"), "<none>");
+  // Closing the window saved the settings.
+  EXPECT_EQ(IniValue("Texturas"), ",1,2,");
+  ExpectUnchanged();
+}
+
+}  // namespace
+}  // namespace vistrel::e2e
+
+namespace vistrel::e2e {
+namespace {
+
+// Under an English and a Portuguese Windows: the settings written on one
+// close load back into the same controls at the next start.
+TEST_F(ChangeRun, LocaleSettingsRoundTripThroughTwoStarts) {
+  const bool portuguese = PRIMARYLANGID(GetUserDefaultLangID()) == LANG_PORTUGUESE;
+  const std::string yes = portuguese ? "Verdadeiro" : "True";
+  const std::string no = portuguese ? "Falso" : "False";
+  Settings("3", "TRUE", "verdadeiro", "0", "2,7,2", "2");
+  for (int start = 0; start < 2; ++start) {
+    Child child(L"");
+    ASSERT_TRUE(child.started());
+    HWND form = FindWindowOf(child.pid(), L"VistrelForm1", 20000);
+    ASSERT_NE(form, nullptr);
+    PostMessageW(form, WM_CLOSE, 0, 0);
+    EXPECT_EQ(child.Wait(), 0u);
+    EXPECT_EQ(IniValue("Pasta"), PicsAnsi() + "\\");
+    EXPECT_EQ(IniValue("Position"), "3");
+    EXPECT_EQ(IniValue("Trocar"), "2");
+    EXPECT_EQ(IniValue("Borda"), yes);
+    EXPECT_EQ(IniValue("propor\xE7\xE3o"), yes);
+    EXPECT_EQ(IniValue("CheckSombra"), no);
+    EXPECT_EQ(IniValue("Texturas"), ",2,7,");
+  }
+}
+
+}  // namespace
+}  // namespace vistrel::e2e
