@@ -63,3 +63,12 @@ if(E2E_TESTS)
   add_test(NAME e2e_tests_pt COMMAND e2e_tests --gtest_filter=*Locale*)
   set_tests_properties(e2e_tests_pt PROPERTIES ENVIRONMENT "LANG=pt_BR.UTF-8;LC_ALL=pt_BR.UTF-8")
 endif()
+
+# The end-to-end benchmark's yardstick (bench/e2e_bench.sh runs it).
+if(EXISTS ${CMAKE_SOURCE_DIR}/bench/baseline_win32.cpp)
+  add_executable(decode_baseline WIN32 bench/baseline_win32.cpp)
+  target_include_directories(decode_baseline PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(decode_baseline PRIVATE ${WIN_DEFS})
+  target_link_libraries(decode_baseline PRIVATE gdiplus shell32)
+  target_link_options(decode_baseline PRIVATE ${STATIC_RUNTIME})
+endif()
