@@ -1,6 +1,8 @@
 // A random generator that gives the numbers a test lists, then a fixed one.
 #pragma once
 
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "wallpaper/random.h"
