@@ -17,11 +17,12 @@ std::string_view CutAtNul(const char* buffer, size_t size) {
 
 }  // namespace
 
-std::string GetIniString(const std::string& section, const std::string& key,
-                         const std::string& def, const std::string& file) {
+std::string GetIniString(const std::string& section, const std::string& key, const std::string& def,
+                         const std::string& file) {
   char buffer[255] = {};
-  const DWORD copied = GetPrivateProfileStringA(Utf8ToAnsi(section).c_str(), Utf8ToAnsi(key).c_str(),
-                                                "", buffer, sizeof buffer, Utf8ToAnsi(file).c_str());
+  const DWORD copied =
+      GetPrivateProfileStringA(Utf8ToAnsi(section).c_str(), Utf8ToAnsi(key).c_str(), "", buffer,
+                               sizeof buffer, Utf8ToAnsi(file).c_str());
   if (copied == 0) return def;
   const std::string_view value = CutAtNul(buffer, sizeof buffer);
   return value.empty() ? def : AnsiToUtf8(value);
@@ -55,8 +56,9 @@ bool SetRegString(HKEY root, const std::string& keyPath, const std::string& valu
   RegKey key;
   const LONG created = RegCreateKeyA(root, Utf8ToAnsi(keyPath).c_str(), key.out());
   const std::string data = Utf8ToAnsi(text);
-  const LONG set = RegSetValueExA(key.get(), Utf8ToAnsi(valueName).c_str(), 0, REG_SZ,
-                                  reinterpret_cast<const BYTE*>(data.c_str()), DWORD(data.size() + 1));
+  const LONG set =
+      RegSetValueExA(key.get(), Utf8ToAnsi(valueName).c_str(), 0, REG_SZ,
+                     reinterpret_cast<const BYTE*>(data.c_str()), DWORD(data.size() + 1));
   return created == ERROR_SUCCESS && set == ERROR_SUCCESS;
 }
 

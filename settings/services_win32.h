@@ -12,8 +12,8 @@ namespace vistrel {
 
 // One key of a profile file; def when the file, section or key is missing or
 // the value is empty. Values longer than 254 ANSI bytes come back cut.
-std::string GetIniString(const std::string& section, const std::string& key,
-                         const std::string& def, const std::string& file);
+std::string GetIniString(const std::string& section, const std::string& key, const std::string& def,
+                         const std::string& file);
 
 // A REG_SZ or REG_EXPAND_SZ value (not expanded); def for anything else.
 std::string GetRegString(HKEY root, const std::string& keyPath, const std::string& valueName,

@@ -37,7 +37,8 @@ class Win32Registry : public ::testing::Test {
     RegKey key;
     if (RegOpenKeyA(HKEY_CURRENT_USER, keyPath.c_str(), key.out()) != ERROR_SUCCESS) return {};
     DWORD type = 0, size = 0;
-    if (RegQueryValueExA(key.get(), name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return {};
+    if (RegQueryValueExA(key.get(), name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+      return {};
     std::vector<uint8_t> data(size);
     RegQueryValueExA(key.get(), name, nullptr, &type, data.data(), &size);
     data.resize(size);
@@ -61,7 +62,8 @@ TEST_F(Win32Registry, ReadGivesTheDefaultForAnythingButText) {
       {scratch.path(), "Binary"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(GetRegString(HKEY_CURRENT_USER, c.key, c.value, "dflt"), "dflt") << c.key << " " << c.value;
+    EXPECT_EQ(GetRegString(HKEY_CURRENT_USER, c.key, c.value, "dflt"), "dflt")
+        << c.key << " " << c.value;
   }
 }
 
@@ -77,11 +79,12 @@ TEST_F(Win32Registry, ReadGivesStoredTextsAsTheyAre) {
     const char* value;
     std::string expected;
   } cases[] = {
-      {"Empty", ""},          {"NoNul", "abc"},    {"Expand", "%TEMP%\\x"},
-      {"Inner", "ab"},        {"Ansi", kProporcao}, {"Long", longText},
+      {"Empty", ""},   {"NoNul", "abc"},     {"Expand", "%TEMP%\\x"},
+      {"Inner", "ab"}, {"Ansi", kProporcao}, {"Long", longText},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(GetRegString(HKEY_CURRENT_USER, scratch.path(), c.value, "dflt"), c.expected) << c.value;
+    EXPECT_EQ(GetRegString(HKEY_CURRENT_USER, scratch.path(), c.value, "dflt"), c.expected)
+        << c.value;
   }
 }
 
@@ -119,9 +122,10 @@ TEST(Win32Ini, ReadGivesTheValueOrTheDefault) {
   TempFolder folder;
   const std::string longValue(300, 'v');
   // Written by hand in code page 1252, as the profile functions keep it.
-  ASSERT_TRUE(WriteBytes(folder.wfile(L"vistrel.ini"),
-                         Bytes("[Config]\r\nEmpty=\r\nZero=0\r\nLong=" + longValue +
-                               "\r\npropor\xE7\xE3o=False\r\nPasta=C:\\Fotos\\\r\n[Other]\r\nKey=1\r\n")));
+  ASSERT_TRUE(
+      WriteBytes(folder.wfile(L"vistrel.ini"),
+                 Bytes("[Config]\r\nEmpty=\r\nZero=0\r\nLong=" + longValue +
+                       "\r\npropor\xE7\xE3o=False\r\nPasta=C:\\Fotos\\\r\n[Other]\r\nKey=1\r\n")));
   const std::string ini = folder.file(L"vistrel.ini");
   struct Case {
     std::string section, key, def, file, expected;
@@ -137,7 +141,8 @@ TEST(Win32Ini, ReadGivesTheValueOrTheDefault) {
       {"Config", "Zero", "dflt", folder.file(L"none.ini"), "dflt"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(GetIniString(c.section, c.key, c.def, c.file), c.expected) << c.section << "/" << c.key;
+    EXPECT_EQ(GetIniString(c.section, c.key, c.def, c.file), c.expected)
+        << c.section << "/" << c.key;
   }
 }
 

@@ -79,9 +79,9 @@ bool WriteBytes(const std::wstring& path, const std::vector<uint8_t>& bytes) {
                            FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!f.valid()) return false;
   DWORD put = 0;
-  const bool ok = bytes.empty() ||
-                  (WriteFile(f.get(), bytes.data(), DWORD(bytes.size()), &put, nullptr) &&
-                   put == bytes.size());
+  const bool ok =
+      bytes.empty() ||
+      (WriteFile(f.get(), bytes.data(), DWORD(bytes.size()), &put, nullptr) && put == bytes.size());
   return f.Close() && ok;
 }
 
@@ -116,7 +116,8 @@ std::vector<std::wstring> FolderEntries(const std::wstring& folder) {
   return names;
 }
 
-std::vector<uint8_t> MakeBmp24(int width, int height, const std::function<uint32_t(int, int)>& rgb) {
+std::vector<uint8_t> MakeBmp24(int width, int height,
+                               const std::function<uint32_t(int, int)>& rgb) {
   const size_t stride = (size_t(width) * 3 + 3) & ~size_t(3);
   std::vector<uint8_t> v = BmpStart(40, stride * height);
   Put32(v, 18, uint32_t(width));
@@ -155,6 +156,24 @@ std::vector<uint8_t> MakeBmpCore24(int width, int height,
     const size_t row = 26 + stride * size_t(height - 1 - y);
     for (int x = 0; x < width; ++x) PutPixel24(v, row + size_t(x) * 3, rgb(x, y));
   }
+  return v;
+}
+
+std::vector<uint8_t> MakeBmpRle8Dot(int32_t width, int32_t height, uint32_t rgb) {
+  std::vector<uint8_t> v = BmpStart(40, 4 + 4);
+  Put32(v, 10, 14 + 40 + 4);  // pixels after the one-entry palette
+  Put32(v, 18, uint32_t(width));
+  Put32(v, 22, uint32_t(height));
+  Put16(v, 26, 1);
+  Put16(v, 28, 8);
+  Put32(v, 30, 1);  // BI_RLE8
+  Put32(v, 34, 4);
+  Put32(v, 46, 1);  // colours used
+  PutPixel24(v, 54, rgb);
+  v[58] = 1;  // one pixel
+  v[59] = 0;  // of index 0
+  v[60] = 0;  // escape
+  v[61] = 1;  // end of bitmap
   return v;
 }
 

@@ -22,7 +22,7 @@ class TempFolder {
   const std::wstring& wpath() const { return path_; }  // no trailing backslash
   std::string path() const;                            // UTF-8
   std::wstring wfile(const std::wstring& name) const { return path_ + L"\\" + name; }
-  std::string file(const std::wstring& name) const;    // UTF-8 full path
+  std::string file(const std::wstring& name) const;  // UTF-8 full path
 
  private:
   std::wstring path_;
@@ -48,6 +48,10 @@ std::vector<uint8_t> MakeBmp32TopDown(int width, int height,
 // A 24-bit BMP with the 12-byte OS/2 core header.
 std::vector<uint8_t> MakeBmpCore24(int width, int height,
                                    const std::function<uint32_t(int, int)>& rgb);
+// An 8-bit run-length BMP of any size in 64 bytes: one pixel of the colour at
+// the bottom left, then the end-of-bitmap code (decoders differ on what the
+// pixels left out become).
+std::vector<uint8_t> MakeBmpRle8Dot(int32_t width, int32_t height, uint32_t rgb);
 // Only the file and info headers of a 24-bit BMP that claims this size.
 std::vector<uint8_t> BmpHeaderClaiming(int32_t width, int32_t height);
 

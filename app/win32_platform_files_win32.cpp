@@ -1,0 +1,134 @@
+// Win32Platform: folders, the picture list, the executable's path, replacing
+// a file and the desktop wallpaper call. Paths go to Windows as UTF-16, so
+// names that the ANSI code page cannot hold still work.
+#include "app/win32_platform_win32.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "settings/handles_win32.h"
+#include "settings/text_win32.h"
+
+namespace vistrel {
+namespace {
+
+wchar_t AsciiLower(wchar_t c) { return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c; }
+
+// The suffix is lower-case ASCII.
+bool EndsWithNoCase(std::wstring_view name, std::wstring_view suffix) {
+  if (name.size() < suffix.size()) return false;
+  const std::wstring_view tail = name.substr(name.size() - suffix.size());
+  return std::equal(tail.begin(), tail.end(), suffix.begin(),
+                    [](wchar_t a, wchar_t b) { return AsciiLower(a) == b; });
+}
+
+// The file list's pattern "*.bmp;*.jpg;*.jpeg;*.gif": a star matches any run
+// of characters, dots included, so only the ending counts.
+bool IsPictureName(std::wstring_view name) {
+  static constexpr std::array<std::wstring_view, 4> kEndings{L".bmp", L".jpg", L".jpeg", L".gif"};
+  return std::any_of(kEndings.begin(), kEndings.end(),
+                     [&](std::wstring_view e) { return EndsWithNoCase(name, e); });
+}
+
+// Letter case aside first, then exact, so the order never depends on the locale.
+bool NameBefore(const std::wstring& a, const std::wstring& b) {
+  const int c = CompareStringOrdinal(a.c_str(), int(a.size()), b.c_str(), int(b.size()), TRUE);
+  if (c != CSTR_EQUAL) return c == CSTR_LESS_THAN;
+  return a < b;
+}
+
+}  // namespace
+
+bool Win32Platform::FolderExists(const std::string& path) {
+  if (path.empty()) return false;
+  const DWORD attributes = GetFileAttributesW(Utf8ToWide(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::vector<std::string> Win32Platform::ListPictures(const std::string& folder) {
+  std::vector<std::string> result;
+  if (folder.empty()) return result;
+  std::wstring pattern = Utf8ToWide(folder);
+  if (pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
+  pattern += L'*';
+
+  WIN32_FIND_DATAW entry;
+  FindHandle search(FindFirstFileW(pattern.c_str(), &entry));
+  if (!search.valid()) return result;
+  // Like the file list box: files only, hidden and system files left out.
+  constexpr DWORD kSkipped =
+      FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  std::vector<std::wstring> names;
+  do {
+    if ((entry.dwFileAttributes & kSkipped) == 0 && IsPictureName(entry.cFileName)) {
+      names.emplace_back(entry.cFileName);
+    }
+  } while (FindNextFileW(search.get(), &entry));
+
+  std::sort(names.begin(), names.end(), NameBefore);
+  result.reserve(names.size());
+  for (const std::wstring& name : names) result.push_back(WideToUtf8(name));
+  return result;
+}
+
+std::string Win32Platform::ExecutablePath() {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
+    if (n == 0) return {};
+    if (n < buffer.size()) {
+      buffer.resize(n);
+      return WideToUtf8(buffer);
+    }
+    if (buffer.size() >= 32768) return {};  // longer than any Windows path
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+bool Win32Platform::ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  const std::wstring target = Utf8ToWide(path);
+  if (target.empty()) return false;
+  // Windows will not rename over a read-only file; say so before writing
+  // anything (Wine running as root would replace it).
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
+  const std::wstring temp = target + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+
+  bool written = false;
+  {
+    FileHandle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return false;
+    written = true;
+    size_t done = 0;
+    while (written && done < bytes.size()) {
+      const DWORD chunk = DWORD(std::min<size_t>(bytes.size() - done, 1u << 20));
+      DWORD put = 0;
+      written = WriteFile(file.get(), bytes.data() + done, chunk, &put, nullptr) && put == chunk;
+      done += put;
+    }
+    written = written && FlushFileBuffers(file.get());
+    written = file.Close() && written;
+  }
+  if (written && MoveFileExW(temp.c_str(), target.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return true;
+  }
+  DeleteFileW(temp.c_str());
+  return false;
+}
+
+bool Win32Platform::SetDesktopWallpaper(const std::string& path) {
+  constexpr UINT kStore = SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE;
+  std::wstring wide = Utf8ToWide(path);
+  if (AnsiCanHold(wide)) {
+    std::string ansi = Utf8ToAnsi(path);
+    return SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, ansi.data(), kStore) != FALSE;
+  }
+  // The ANSI call could not name this bitmap; the wide one can.
+  return SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, wide.data(), kStore) != FALSE;
+}
+
+}  // namespace vistrel

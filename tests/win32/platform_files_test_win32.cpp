@@ -1,0 +1,187 @@
+// Win32Platform under Wine: folder test, the picture list, replacing a file
+// and the desktop wallpaper call.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/win32_platform_win32.h"
+#include "settings/handles_win32.h"
+#include "settings/text_win32.h"
+#include "tests/win32/test_support_win32.h"
+#include "wallpaper/image.h"
+
+namespace vistrel {
+namespace {
+
+using testing::Bytes;
+using testing::FolderEntries;
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+// "ŁÓDŹ-圖.jpg": letters that code page 1252 cannot hold.
+const std::wstring kForeignName = L"\u0141\u00D3D\u0179-\u5716.jpg";
+
+TEST(Win32PlatformFiles, FolderExistsOnlyForFolders) {
+  TempFolder folder;
+  ASSERT_TRUE(CreateDirectoryW(folder.wfile(L"sub").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(folder.wfile(kForeignName).c_str(), nullptr));
+  ASSERT_TRUE(WriteBytes(folder.wfile(L"file.jpg"), Bytes("x")));
+  Win32Platform platform;
+  struct Case {
+    std::string path;
+    bool exists;
+  } cases[] = {
+      {folder.file(L"sub"), true},
+      {folder.file(L"sub") + "\\", true},
+      {folder.file(kForeignName), true},
+      {folder.file(L"file.jpg"), false},
+      {folder.file(L"missing"), false},
+      {folder.file(L"missing") + "\\", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform.FolderExists(c.path), c.exists) << c.path;
+}
+
+TEST(Win32PlatformFiles, ListPicturesMatchesTheFourPatternsInAFixedOrder) {
+  TempFolder folder;
+  const std::wstring files[] = {
+      L"b.JPG",
+      L"a.bmp",
+      L"C.Gif",
+      L"d.jpeg",
+      L"E.JPEG",
+      L"two.dots.gif",
+      L"A.BMP.gif",
+      kForeignName,
+      // decoys
+      L"photo.png",
+      L"x.jpeg2",
+      L"y.jpgx",
+      L"z.bmp.txt",
+      L"gif",
+      L"jpg",
+      L"noext",
+      L"hidden.jpg",
+  };
+  for (const std::wstring& name : files) ASSERT_TRUE(WriteBytes(folder.wfile(name), Bytes("x")));
+  ASSERT_TRUE(SetFileAttributesW(folder.wfile(L"hidden.jpg").c_str(), FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_TRUE(CreateDirectoryW(folder.wfile(L"folder.jpg").c_str(), nullptr));
+
+  Win32Platform platform;
+  const std::vector<std::string> expected = {
+      "a.bmp",  "A.BMP.gif", "b.JPG",        "C.Gif",
+      "d.jpeg", "E.JPEG",    "two.dots.gif", WideToUtf8(kForeignName),
+  };
+  EXPECT_EQ(platform.ListPictures(folder.path()), expected);
+  EXPECT_EQ(platform.ListPictures(folder.path() + "\\"), expected);
+}
+
+TEST(Win32PlatformFiles, ListedNameThatAnsiCannotHoldStillOpens) {
+  TempFolder folder;
+  const std::vector<uint8_t> bmp = testing::MakeBmp24(2, 2, [](int, int) { return 0x336699u; });
+  ASSERT_TRUE(WriteBytes(folder.wfile(kForeignName), bmp));
+  Win32Platform platform;
+  const std::vector<std::string> names = platform.ListPictures(folder.path());
+  ASSERT_EQ(names.size(), 1u);
+  Image image;
+  ASSERT_TRUE(platform.LoadPicture(folder.path() + "\\" + names[0], image));
+  EXPECT_EQ(image.width, 2);
+  EXPECT_EQ(image.at(1, 1), MakePixel(0x33, 0x66, 0x99));
+}
+
+TEST(Win32PlatformFiles, ListPicturesOfAnEmptyOrMissingFolderIsEmpty) {
+  TempFolder folder;
+  Win32Platform platform;
+  EXPECT_TRUE(platform.ListPictures(folder.path()).empty());
+  EXPECT_TRUE(platform.ListPictures(folder.file(L"missing")).empty());
+  EXPECT_TRUE(platform.ListPictures("").empty());
+}
+
+TEST(Win32PlatformReplace, ReplacesAnExistingFileAndLeavesNoTemporary) {
+  TempFolder folder;
+  const std::wstring target = folder.wfile(L"VL_temp.bmp");
+  ASSERT_TRUE(WriteBytes(target, Bytes("old contents, longer than the new")));
+  std::vector<uint8_t> bytes(2'500'000);  // more than one write
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7 + i / 251);
+  Win32Platform platform;
+  EXPECT_TRUE(platform.ReplaceFile(folder.file(L"VL_temp.bmp"), bytes));
+  EXPECT_EQ(ReadBytes(target), bytes);
+  EXPECT_EQ(FolderEntries(folder.wpath()), std::vector<std::wstring>{L"VL_temp.bmp"});
+
+  EXPECT_TRUE(platform.ReplaceFile(folder.file(L"VL_temp.bmp"), {}));
+  EXPECT_TRUE(ReadBytes(target).empty());
+}
+
+TEST(Win32PlatformReplace, CreatesAMissingFileUnderAForeignName) {
+  TempFolder folder;
+  Win32Platform platform;
+  EXPECT_TRUE(platform.ReplaceFile(folder.file(kForeignName), Bytes("new")));
+  EXPECT_EQ(ReadBytes(folder.wfile(kForeignName)), Bytes("new"));
+  EXPECT_EQ(FolderEntries(folder.wpath()), std::vector<std::wstring>{kForeignName});
+}
+
+TEST(Win32PlatformReplace, FailureLeavesTheOldFileAndNoTemporary) {
+  TempFolder folder;
+  const std::wstring readOnly = folder.wfile(L"locked.bmp");
+  ASSERT_TRUE(WriteBytes(readOnly, Bytes("old")));
+  ASSERT_TRUE(SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(CreateDirectoryW(folder.wfile(L"folder.bmp").c_str(), nullptr));
+  ASSERT_TRUE(WriteBytes(folder.wfile(L"folder.bmp\\inside"), Bytes("kept")));
+  Win32Platform platform;
+
+  EXPECT_FALSE(platform.ReplaceFile(WideToUtf8(readOnly), Bytes("new")));
+  EXPECT_EQ(ReadBytes(readOnly), Bytes("old"));
+
+  EXPECT_FALSE(platform.ReplaceFile(folder.file(L"folder.bmp"), Bytes("new")));
+  EXPECT_EQ(ReadBytes(folder.wfile(L"folder.bmp\\inside")), Bytes("kept"));
+
+  EXPECT_FALSE(platform.ReplaceFile(folder.file(L"missing\\VL_temp.bmp"), Bytes("new")));
+  EXPECT_FALSE(platform.ReplaceFile("", Bytes("new")));
+
+  EXPECT_EQ(FolderEntries(folder.wpath()),
+            (std::vector<std::wstring>{L"folder.bmp", L"locked.bmp"}));
+}
+
+// Puts the desktop's wallpaper back as it was when the test began.
+class Win32PlatformWallpaper : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    wchar_t buffer[MAX_PATH + 1] = {};
+    SystemParametersInfoW(SPI_GETDESKWALLPAPER, MAX_PATH, buffer, 0);
+    before_ = buffer;
+  }
+  void TearDown() override {
+    SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, before_.data(), SPIF_UPDATEINIFILE);
+  }
+  static std::wstring StoredWallpaper() {
+    RegKey key;
+    RegOpenKeyW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", key.out());
+    wchar_t buffer[MAX_PATH + 1] = {};
+    DWORD size = sizeof buffer - sizeof(wchar_t);
+    RegQueryValueExW(key.get(), L"Wallpaper", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer),
+                     &size);
+    return buffer;
+  }
+
+ private:
+  std::wstring before_;
+};
+
+TEST_F(Win32PlatformWallpaper, AppliesAndStoresTheBitmapsPath) {
+  TempFolder folder;
+  const std::vector<uint8_t> bmp =
+      testing::MakeBmp24(4, 3, [](int x, int) { return x ? 0xFF0000u : 0u; });
+  for (const std::wstring& name :
+       {std::wstring(L"VL_temp.bmp"), std::wstring(L"S\u00E3o VL_temp.bmp"),
+        std::wstring(L"\u0141\u00D3D\u0179-\u5716.bmp")}) {
+    ASSERT_TRUE(WriteBytes(folder.wfile(name), bmp));
+    Win32Platform platform;
+    EXPECT_TRUE(platform.SetDesktopWallpaper(folder.file(name)));
+    EXPECT_EQ(StoredWallpaper(), folder.wfile(name));
+  }
+}
+
+}  // namespace
+}  // namespace vistrel

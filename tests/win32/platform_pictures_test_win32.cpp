@@ -1,0 +1,321 @@
+// Win32Platform under Wine: reading a picture's stated size, decoding BMP,
+// JPEG and GIF files with GDI+, refusing what is damaged or too large, and
+// the built-in textures from the resources.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/win32_picture_size_win32.h"
+#include "app/win32_platform_win32.h"
+#include "assets/resource_ids.h"
+#include "settings/handles_win32.h"
+#include "settings/text_win32.h"
+#include "tests/win32/picture_fixtures_win32.h"
+#include "tests/win32/test_support_win32.h"
+#include "wallpaper/image.h"
+
+#include <shlwapi.h>
+
+namespace vistrel {
+namespace {
+
+using testing::Bytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+// Where the first frame's descriptor of the two-frame GIF starts.
+constexpr size_t kGifFrameAt = 0x34;
+
+uint32_t Distinct(int x, int y) {
+  return uint32_t((x * 50) << 16 | (y * 80) << 8 | (200 - x * 30));
+}
+
+// Where a JPEG's frame header (SOF0 or SOF2) starts.
+size_t FrameHeaderAt(const std::vector<uint8_t>& jpeg) {
+  for (size_t i = 2; i + 1 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) return i;
+  }
+  return 0;
+}
+
+std::vector<uint8_t> JpegClaiming(int width, int height) {
+  std::vector<uint8_t> jpeg = Bytes(testing::kQuadJpeg);
+  const size_t at = FrameHeaderAt(jpeg);
+  jpeg[at + 5] = uint8_t(height >> 8);
+  jpeg[at + 6] = uint8_t(height);
+  jpeg[at + 7] = uint8_t(width >> 8);
+  jpeg[at + 8] = uint8_t(width);
+  return jpeg;
+}
+
+bool SizeOf(const std::vector<uint8_t>& bytes, PictureSize& size) {
+  ComRef<IStream> stream(SHCreateMemStream(bytes.data(), UINT(bytes.size())));
+  return stream && ReadPictureSize(stream.get(), size);
+}
+
+bool Near(uint32_t pixel, int r, int g, int b, int tolerance = 12) {
+  return std::abs(PixelRed(pixel) - r) <= tolerance &&
+         std::abs(PixelGreen(pixel) - g) <= tolerance &&
+         std::abs(PixelBlue(pixel) - b) <= tolerance;
+}
+
+bool TopBytesClear(const Image& image) {
+  return std::all_of(image.pixels.begin(), image.pixels.end(),
+                     [](uint32_t p) { return (p >> 24) == 0; });
+}
+
+TEST(Win32PictureSize, ReadsTheStatedSizeOfEachFormat) {
+  const std::vector<uint8_t> gifWiderFrame = {
+      'G',  'I', 'F', '8',  '9',  'a',  2,    0,   2, 0,
+      0,    0,   0,   0x21, 0xFE, 2,    'h',  'i', 0,  // comment
+      0x2C, 0,   0,   0,    0,    0x2C, 0x01, 5,   0, 0};
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    long long width, height;
+  } cases[] = {
+      {"bmp", testing::MakeBmp24(5, 3, Distinct), 5, 3},
+      {"top-down bmp", testing::MakeBmp32TopDown(5, 3, Distinct), 5, 3},
+      {"core bmp", testing::MakeBmpCore24(3, 2, Distinct), 3, 2},
+      {"jpeg", Bytes(testing::kQuadJpeg), 16, 8},
+      {"progressive jpeg", Bytes(testing::kQuadJpegProgressive), 16, 8},
+      {"jpeg with fill bytes",
+       {0xFF, 0xD8, 0xFF, 0xFF, 0xC0, 0, 11, 8, 0, 32, 0, 64, 1, 1, 0x11, 0},
+       64,
+       32},
+      {"gif", Bytes(testing::kTwoFrameGif), 6, 4},
+      {"gif frame wider than its screen", gifWiderFrame, 300, 5},
+  };
+  for (const Case& c : cases) {
+    PictureSize size;
+    ASSERT_TRUE(SizeOf(c.bytes, size)) << c.name;
+    EXPECT_EQ(size.width, c.width) << c.name;
+    EXPECT_EQ(size.height, c.height) << c.name;
+  }
+}
+
+TEST(Win32PictureSize, RefusesOtherFormatsAndHeadersCutShort) {
+  const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13};
+  const std::vector<uint8_t> scanFirst = {0xFF, 0xD8, 0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 63, 0};
+  const std::vector<uint8_t> gifNoFrame = {'G', 'I', 'F', '8', '7', 'a', 2, 0, 2, 0, 0, 0, 0, 0x3B};
+  for (const auto& bytes :
+       {png, scanFirst, gifNoFrame, Bytes("plain text"), std::vector<uint8_t>{}}) {
+    PictureSize size;
+    EXPECT_FALSE(SizeOf(bytes, size));
+  }
+  // Every cut before the end of the size fails; every cut after it succeeds.
+  const std::vector<uint8_t> jpeg = Bytes(testing::kQuadJpeg);
+  const size_t jpegSizeEnd = FrameHeaderAt(jpeg) + 9;
+  const std::vector<uint8_t> gif = Bytes(testing::kTwoFrameGif);
+  const size_t gifSizeEnd = kGifFrameAt + 9;
+  ASSERT_EQ(gif[kGifFrameAt], 0x2C);
+  const std::vector<uint8_t> bmp = testing::MakeBmp24(5, 3, Distinct);
+  struct Whole {
+    const std::vector<uint8_t>& bytes;
+    size_t sizeEnd;
+  } wholes[] = {{jpeg, jpegSizeEnd}, {gif, gifSizeEnd}, {bmp, 26}};
+  for (const Whole& w : wholes) {
+    for (size_t n = 0; n <= w.bytes.size(); ++n) {
+      PictureSize size;
+      EXPECT_EQ(SizeOf({w.bytes.begin(), w.bytes.begin() + n}, size), n >= w.sizeEnd) << n;
+    }
+  }
+}
+
+class Win32PlatformPictures : public ::testing::Test {
+ protected:
+  std::string Put(const std::wstring& name, const std::vector<uint8_t>& bytes) {
+    EXPECT_TRUE(WriteBytes(folder.wfile(name), bytes));
+    return folder.file(name);
+  }
+  TempFolder folder;
+  Win32Platform platform;
+};
+
+TEST_F(Win32PlatformPictures, BitmapsDecodeToTheirExactPixels) {
+  const std::vector<uint8_t> files[] = {
+      testing::MakeBmp24(5, 3, Distinct),
+      testing::MakeBmp32TopDown(5, 3, Distinct),
+      testing::MakeBmpCore24(5, 3, Distinct),
+  };
+  for (const auto& bytes : files) {
+    Image image;
+    ASSERT_TRUE(platform.LoadPicture(Put(L"p.bmp", bytes), image));
+    ASSERT_EQ(image.width, 5);
+    ASSERT_EQ(image.height, 3);
+    ASSERT_EQ(image.pixels.size(), 15u);
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 5; ++x) EXPECT_EQ(image.at(x, y), Distinct(x, y)) << x << "," << y;
+    }
+  }
+}
+
+// A picture that decodes in full but would take more than the bound is
+// refused; the same kind of file within it loads.
+TEST_F(Win32PlatformPictures, SizeBoundRefusesABigPictureThatWouldDecode) {
+  Image image;
+  ASSERT_TRUE(
+      platform.LoadPicture(Put(L"big.bmp", testing::MakeBmpRle8Dot(2000, 1500, 0x204060)), image));
+  EXPECT_EQ(image.width, 2000);
+  EXPECT_EQ(image.height, 1500);
+  EXPECT_EQ(image.at(0, 1499), MakePixel(0x20, 0x40, 0x60));
+
+  Image refused;
+  EXPECT_FALSE(platform.LoadPicture(Put(L"huge.bmp", testing::MakeBmpRle8Dot(7072, 7072, 0x204060)),
+                                    refused));
+  EXPECT_TRUE(refused.empty());
+  static_assert(7072LL * 7072 > kMaxPicturePixels);
+}
+
+TEST_F(Win32PlatformPictures, JpegsDecodeTopDown) {
+  for (const auto& bytes : {Bytes(testing::kQuadJpeg), Bytes(testing::kQuadJpegProgressive)}) {
+    Image image;
+    ASSERT_TRUE(platform.LoadPicture(Put(L"q.JPG", bytes), image));
+    ASSERT_EQ(image.width, 16);
+    ASSERT_EQ(image.height, 8);
+    EXPECT_TRUE(Near(image.at(2, 1), 255, 0, 0));
+    EXPECT_TRUE(Near(image.at(13, 1), 0, 255, 0));
+    EXPECT_TRUE(Near(image.at(2, 6), 0, 0, 255));
+    EXPECT_TRUE(Near(image.at(13, 6), 255, 255, 255));
+    EXPECT_TRUE(TopBytesClear(image));
+  }
+}
+
+TEST_F(Win32PlatformPictures, GifGivesItsFirstFrameWithTransparencyBlack) {
+  Image image;
+  ASSERT_TRUE(platform.LoadPicture(Put(L"a.gif", Bytes(testing::kTwoFrameGif)), image));
+  ASSERT_EQ(image.width, 6);
+  ASSERT_EQ(image.height, 4);
+  EXPECT_EQ(image.at(0, 0), MakePixel(255, 0, 0));
+  EXPECT_EQ(image.at(1, 0), MakePixel(0, 0, 255));
+  EXPECT_EQ(image.at(5, 0), MakePixel(0, 0, 0));  // transparent over the black box
+  EXPECT_EQ(image.at(3, 1), MakePixel(255, 0, 0));
+  EXPECT_EQ(image.at(4, 3), MakePixel(255, 255, 0));
+}
+
+TEST_F(Win32PlatformPictures, DamagedOversizedAndMissingFilesGiveFalse) {
+  const std::vector<uint8_t> jpeg = Bytes(testing::kQuadJpeg);
+  const size_t frameEnd = FrameHeaderAt(jpeg) + 19;
+  struct Case {
+    const wchar_t* name;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {L"empty.jpg", {}},
+      {L"text.gif", Bytes("GIF? no, a text file\r\n")},
+      {L"text.bmp", Bytes("BM and then nothing")},
+      {L"png.jpg", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'}},
+      {L"cut-in-tables.jpg", {jpeg.begin(), jpeg.begin() + 100}},
+      {L"cut-after-frame.jpg", {jpeg.begin(), jpeg.begin() + frameEnd}},
+      {L"huge.bmp", testing::BmpHeaderClaiming(100000, 100000)},
+      {L"over-bound.bmp", testing::BmpHeaderClaiming(8000, 7000)},
+      {L"too-wide.bmp", testing::BmpHeaderClaiming(70000, 1)},
+      {L"zero-wide.bmp", testing::BmpHeaderClaiming(0, 5)},
+      {L"negative-wide.bmp", testing::BmpHeaderClaiming(-5, 5)},
+      {L"lowest-height.bmp", testing::BmpHeaderClaiming(5, INT32_MIN)},
+      {L"over-bound.jpg", JpegClaiming(7072, 7072)},
+      {L"zero-high.jpg", JpegClaiming(16, 0)},
+      {L"gif-without-frame.gif", {'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0, 0, 0, 0x3B}},
+  };
+  for (const Case& c : cases) {
+    Image image(1, 1, 0x123456);
+    EXPECT_FALSE(platform.LoadPicture(Put(c.name, c.bytes), image)) << WideToUtf8(c.name);
+    EXPECT_EQ(image.width, 1);
+    EXPECT_EQ(image.pixels, std::vector<uint32_t>{0x123456});
+  }
+  Image image;
+  EXPECT_FALSE(platform.LoadPicture(folder.file(L"missing.jpg"), image));
+  EXPECT_FALSE(platform.LoadPicture(folder.path(), image));
+  EXPECT_FALSE(platform.LoadPicture("", image));
+  EXPECT_TRUE(image.empty());
+}
+
+// A decoder may fill a picture cut inside its pixel data; it must then still
+// have the stated size.
+TEST_F(Win32PlatformPictures, PictureCutInItsDataLoadsWholeOrNotAtAll) {
+  const std::vector<uint8_t> jpeg = Bytes(testing::kQuadJpeg);
+  const std::vector<uint8_t> gif = Bytes(testing::kTwoFrameGif);
+  const std::vector<uint8_t> bmp = testing::MakeBmp24(5, 3, Distinct);
+  struct Case {
+    const wchar_t* name;
+    std::vector<uint8_t> bytes;
+    int width, height;
+  } cases[] = {
+      {L"cut.jpg", {jpeg.begin(), jpeg.end() - 40}, 16, 8},
+      {L"cut.gif", {gif.begin(), gif.begin() + kGifFrameAt + 10}, 6, 4},
+      {L"cut.bmp", {bmp.begin(), bmp.end() - 20}, 5, 3},
+  };
+  for (const Case& c : cases) {
+    Image image;
+    if (platform.LoadPicture(Put(c.name, c.bytes), image)) {
+      EXPECT_EQ(image.width, c.width) << WideToUtf8(c.name);
+      EXPECT_EQ(image.height, c.height) << WideToUtf8(c.name);
+      EXPECT_EQ(image.pixels.size(), size_t(c.width) * size_t(c.height));
+    } else {
+      EXPECT_TRUE(image.empty());
+    }
+  }
+}
+
+TEST(Win32PlatformTextures, ModuleWithoutTexturesGivesFalse) {
+  Win32Platform platform;
+  for (int n = 0; n <= 10; ++n) {
+    Image image;
+    EXPECT_FALSE(platform.LoadTexture(n, image)) << n;
+  }
+}
+
+// A copy of this program with texture resources added, loaded as data.
+class TextureModule {
+ public:
+  explicit TextureModule(const TempFolder& folder) : path_(folder.wfile(L"textures.dll")) {
+    wchar_t self[MAX_PATH + 1] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    if (!CopyFileW(self, path_.c_str(), FALSE)) return;
+    HANDLE update = BeginUpdateResourceW(path_.c_str(), FALSE);
+    if (!update) return;
+    const WORD neutral = MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL);
+    static const char kJunk[] = "not a picture";
+    const bool added =
+        UpdateResourceW(update, MAKEINTRESOURCEW(10), MAKEINTRESOURCEW(IDR_TEXTURE_FIRST + 2),
+                        neutral, const_cast<unsigned char*>(testing::kQuadJpeg),
+                        sizeof testing::kQuadJpeg) &&
+        UpdateResourceW(update, MAKEINTRESOURCEW(10), MAKEINTRESOURCEW(IDR_TEXTURE_FIRST + 3),
+                        neutral, const_cast<char*>(kJunk), sizeof kJunk);
+    if (!EndUpdateResourceW(update, !added) || !added) return;
+    module_ = LoadLibraryExW(path_.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  }
+  ~TextureModule() {
+    if (module_) FreeLibrary(module_);
+  }
+  HMODULE get() const { return module_; }
+
+ private:
+  std::wstring path_;
+  HMODULE module_ = nullptr;
+};
+
+TEST(Win32PlatformTextures, TextureIsTheJpegResourceOfItsNumber) {
+  TempFolder folder;
+  TextureModule module(folder);
+  ASSERT_NE(module.get(), nullptr);
+  Win32Platform platform;
+  platform.SetResourceModule(module.get());
+  Image image;
+  ASSERT_TRUE(platform.LoadTexture(3, image));
+  ASSERT_EQ(image.width, 16);
+  ASSERT_EQ(image.height, 8);
+  EXPECT_TRUE(Near(image.at(2, 1), 255, 0, 0));
+  EXPECT_TRUE(Near(image.at(13, 6), 255, 255, 255));
+  EXPECT_TRUE(TopBytesClear(image));
+
+  Image other;
+  EXPECT_FALSE(platform.LoadTexture(4, other));  // damaged
+  EXPECT_FALSE(platform.LoadTexture(1, other));  // missing
+  EXPECT_TRUE(other.empty());
+}
+
+}  // namespace
+}  // namespace vistrel
