@@ -169,29 +169,30 @@ class Child {
   DWORD pid_ = 0;
 };
 
+struct WindowSearch {
+  DWORD pid;
+  const wchar_t* cls;
+  HWND found;
+};
+inline BOOL CALLBACK MatchWindow(HWND h, LPARAM p) {
+  auto* s = reinterpret_cast<WindowSearch*>(p);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(h, &owner);
+  wchar_t cls[64] = {};
+  GetClassNameW(h, cls, 64);
+  if (owner == s->pid && IsWindowVisible(h) && lstrcmpW(cls, s->cls) == 0) {
+    s->found = h;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 // A visible top-level window of the process with the class given, within ms.
 inline HWND FindWindowOf(DWORD pid, const wchar_t* className, DWORD ms = 20000) {
-  struct Search {
-    DWORD pid;
-    const wchar_t* cls;
-    HWND found;
-  } s{pid, className, nullptr};
+  WindowSearch s{pid, className, nullptr};
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (std::chrono::steady_clock::now() < until) {
-    EnumWindows(
-        [](HWND h, LPARAM p) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(p);
-          DWORD owner = 0;
-          GetWindowThreadProcessId(h, &owner);
-          wchar_t cls[64] = {};
-          GetClassNameW(h, cls, 64);
-          if (owner == s->pid && IsWindowVisible(h) && lstrcmpW(cls, s->cls) == 0) {
-            s->found = h;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&s));
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&s));
     if (s.found) return s.found;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
@@ -204,22 +205,21 @@ inline std::wstring WindowText(HWND h) {
   return buf;
 }
 
+inline BOOL CALLBACK LongestStatic(HWND h, LPARAM p) {
+  wchar_t cls[32] = {};
+  GetClassNameW(h, cls, 32);
+  if (lstrcmpiW(cls, L"Static") == 0) {
+    std::wstring t = WindowText(h);
+    auto* best = reinterpret_cast<std::wstring*>(p);
+    if (t.size() > best->size()) *best = t;
+  }
+  return TRUE;
+}
+
 // The longest static text of a message box: its message.
 inline std::wstring MessageBoxText(HWND box) {
   std::wstring best;
-  EnumChildWindows(
-      box,
-      [](HWND h, LPARAM p) -> BOOL {
-        wchar_t cls[32] = {};
-        GetClassNameW(h, cls, 32);
-        if (lstrcmpiW(cls, L"Static") == 0) {
-          std::wstring t = WindowText(h);
-          auto* best = reinterpret_cast<std::wstring*>(p);
-          if (t.size() > best->size()) *best = t;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&best));
+  EnumChildWindows(box, LongestStatic, reinterpret_cast<LPARAM>(&best));
   return best;
 }
 
