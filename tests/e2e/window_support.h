@@ -1,0 +1,168 @@
+// Helpers for driving the settings window of a running vistrel.exe: finding
+// its parts, real mouse and keyboard input, waiting, and screenshots.
+#pragma once
+
+#include "settings/windows_win32.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "settings/handles_win32.h"
+#include "tests/e2e/e2e_support.h"
+#include "window/form1_layout.h"
+
+namespace vistrel::e2e {
+
+// Polls until the condition holds or ms have passed; the condition's last answer.
+inline bool WaitFor(const std::function<bool()>& condition, int ms = 5000) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > until) return condition();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+inline void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// A child window of any depth by its control id.
+struct DescendantSearch {
+  int id;
+  HWND found;
+};
+inline BOOL CALLBACK MatchDescendant(HWND h, LPARAM p) {
+  auto* s = reinterpret_cast<DescendantSearch*>(p);
+  if (GetDlgCtrlID(h) != s->id) return TRUE;
+  s->found = h;
+  return FALSE;
+}
+inline HWND Descendant(HWND root, int id) {
+  DescendantSearch s{id, nullptr};
+  EnumChildWindows(root, MatchDescendant, reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+// A control's text, asked of the control itself (GetWindowText does not ask
+// a window of another process).
+inline std::wstring ControlText(HWND h) {
+  wchar_t buf[1024] = {};
+  SendMessageW(h, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buf));
+  return buf;
+}
+
+// Where a window stands within its parent's client area.
+inline RECT PlaceInParent(HWND h) {
+  RECT r{};
+  GetWindowRect(h, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(h), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// The screen point of a pixel of the window's client area.
+inline POINT OnScreen(HWND h, int x, int y) {
+  POINT p{x, y};
+  ClientToScreen(h, &p);
+  return p;
+}
+
+// The screen point at the middle of an item that Form1 itself paints.
+inline POINT ItemCentre(HWND form, int id) {
+  const PixelRect r = TwipsToPixels(FindItem(id)->place);
+  return OnScreen(form, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// The pages visible now, as a bit set: bit k - 1 for Pic(k).
+inline int VisiblePages(HWND form) {
+  int bits = 0;
+  for (int k = 1; k <= 4; ++k)
+    if (IsWindowVisible(Descendant(form, IDP_PIC_FIRST + k - 1))) bits |= 1 << (k - 1);
+  return bits;
+}
+
+// ---- Real input, through the system's input queue ----
+
+inline void MouseTo(POINT p) {
+  SetCursorPos(p.x, p.y);
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dx = LONG((p.x * 65535.0) / (GetSystemMetrics(SM_CXSCREEN) - 1) + 0.5);
+  in.mi.dy = LONG((p.y * 65535.0) / (GetSystemMetrics(SM_CYSCREEN) - 1) + 0.5);
+  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &in, sizeof in);
+  Pause(60);
+}
+
+inline void MouseButton(DWORD flag) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = flag;
+  SendInput(1, &in, sizeof in);
+  Pause(60);
+}
+
+inline void Click(POINT p) {
+  MouseTo(p);
+  MouseButton(MOUSEEVENTF_LEFTDOWN);
+  MouseButton(MOUSEEVENTF_LEFTUP);
+}
+
+inline void Key(WORD vk) {
+  INPUT in[2]{};
+  in[0].type = in[1].type = INPUT_KEYBOARD;
+  in[0].ki.wVk = in[1].ki.wVk = vk;
+  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, in, sizeof in[0]);
+  Pause(60);
+}
+
+// Presses the buttons given (MOUSEEVENTF_..DOWN flags, in order) at from,
+// nudges the pointer kNudge pixels right, moves in steps to to, and lets the
+// buttons go in the same order. A window dragged by its header starts moving
+// at the nudge, so it follows the pointer from there.
+inline constexpr int kNudge = 2;
+inline void Drag(POINT from, POINT to, std::initializer_list<DWORD> downs) {
+  MouseTo(from);
+  for (DWORD d : downs) MouseButton(d);
+  MouseTo({from.x + kNudge, from.y});
+  for (int step = 1; step <= 5; ++step)
+    MouseTo({from.x + (to.x - from.x) * step / 5, from.y + (to.y - from.y) * step / 5});
+  for (DWORD d : downs) MouseButton(d << 1);  // each ..UP flag is its ..DOWN flag doubled
+  Pause(200);
+}
+
+// ---- Screenshots ----
+
+// Saves what the screen shows of the window as a PNG file.
+inline bool SaveShot(HWND h, const std::wstring& path) {
+  RECT r{};
+  GetWindowRect(h, &r);
+  const int w = r.right - r.left, ht = r.bottom - r.top;
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP bmp = CreateCompatibleBitmap(screen, w, ht);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  BitBlt(mem, 0, 0, w, ht, screen, r.left, r.top, SRCCOPY);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+
+  bool saved = false;
+  {
+    GdiplusSession gdiplus;
+    GdipBitmap image;
+    // The PNG encoder of GDI+.
+    const CLSID png = {
+        0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+    if (gdiplus.ok() && Gdiplus::DllExports::GdipCreateBitmapFromHBITMAP(
+                            bmp, nullptr, image.out()) == Gdiplus::Ok) {
+      saved = Gdiplus::DllExports::GdipSaveImageToFile(image.get(), path.c_str(), &png, nullptr) ==
+              Gdiplus::Ok;
+    }
+  }
+  DeleteObject(bmp);
+  return saved;
+}
+
+}  // namespace vistrel::e2e

@@ -1,0 +1,237 @@
+// The view's control table, its pixel places and hit tests, and the
+// composition of the previews' screen area.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "window/form1_layout.h"
+#include "window/form1_model.h"
+#include "window/form1_preview.h"
+
+namespace vistrel {
+namespace {
+
+TEST(Form1LayoutTest, EveryItemLiesInsideItsContainer) {
+  // Two are designed a little wider than their container, which cuts them:
+  // the drag band and the caption on the marker bar.
+  const std::map<int, float> overhang = {{IDG_IMAGE11, 15}, {IDL_LABEL6, 75}};
+  std::map<int, TwipRect> containers = {{IDP_FORM1, {0, 0, kFormWidth, kFormHeight}}};
+  std::set<int> ids;
+  for (const ViewItem& item : Form1Items()) {
+    EXPECT_TRUE(ids.insert(item.id).second) << "id " << item.id << " twice";
+    auto c = containers.find(item.container);
+    ASSERT_NE(c, containers.end()) << item.id << " before its container " << item.container;
+    const TwipRect& p = item.place;
+    const auto extra = overhang.find(item.id);
+    EXPECT_GE(p.left, 0) << item.id;
+    EXPECT_GE(p.top, 0) << item.id;
+    EXPECT_LE(p.left + p.width, c->second.width + (extra != overhang.end() ? extra->second : 0))
+        << item.id;
+    EXPECT_LE(p.top + p.height, c->second.height) << item.id;
+    containers[item.id] = p;
+  }
+}
+
+TEST(Form1LayoutTest, PagesEndAboveTheUserLabelAndOk) {
+  const float userLabelTop = FindItem(IDL_LABEL1)->place.top;
+  const float okTop = FindItem(IDB_COMMAND1)->place.top;
+  for (int k = 1; k <= 4; ++k) {
+    const ViewItem* page = FindItem(IDP_PIC_FIRST + k - 1);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->index, k);
+    EXPECT_LE(page->place.top + page->place.height, userLabelTop) << k;
+    EXPECT_LE(page->place.top + page->place.height, okTop) << k;
+  }
+}
+
+TEST(Form1LayoutTest, TwipsBecomeWholePixels) {
+  struct Case {
+    TwipRect twips;
+    PixelRect pixels;
+  };
+  const Case cases[] = {
+      {{2475, 1830, 6450, 3255}, {165, 122, 595, 339}},  // page 2 at its place
+      {{0, 0, 9135, 6000}, {0, 0, 609, 400}},            // the window
+      {{0, 0, kScreenAreaWidth, kScreenAreaHeight}, {0, 0, 155, 112}},
+      {{667.5f, 225, 990, 1230}, {45, 15, 111, 97}},    // centred sample: size kept
+      {{486.4f, 0, 1352.2f, 1680}, {32, 0, 123, 112}},  // kept proportions
+      {{-75, 0, 2400, 1680}, {-5, 0, 155, 112}},        // texture layer past the left edge
+  };
+  for (const Case& c : cases) {
+    const PixelRect r = TwipsToPixels(c.twips);
+    EXPECT_EQ(r.left, c.pixels.left) << c.twips.left;
+    EXPECT_EQ(r.top, c.pixels.top) << c.twips.left;
+    EXPECT_EQ(r.right, c.pixels.right) << c.twips.left;
+    EXPECT_EQ(r.bottom, c.pixels.bottom) << c.twips.left;
+  }
+  // The marker bar's places for the four entries.
+  const int barTops[] = {92, 128, 163, 204};
+  for (int i = 1; i <= 4; ++i)
+    EXPECT_EQ(TwipsToPixels({0, LbMenuTop(i) - 195, 2415, 585}).top, barTops[i - 1]) << i;
+  EXPECT_EQ(PointsToPixels(9), 12);
+  EXPECT_EQ(PointsToPixels(8.25f), 11);
+  EXPECT_EQ(PointsToPixels(18), 24);
+}
+
+TEST(Form1LayoutTest, PointsFindTheMenuLinksThumbnailsAndHeaderBand) {
+  struct Case {
+    int container;
+    ViewKind kind;
+    int x, y;
+    int id;  // 0: nothing there
+  };
+  const Case cases[] = {
+      {IDP_FORM1, ViewKind::MenuLabel, 46, 106, IDL_LBMENU_FIRST},
+      {IDP_FORM1, ViewKind::MenuLabel, 150, 159, IDL_LBMENU_FIRST + 1},  // last row of entry 2
+      {IDP_FORM1, ViewKind::MenuLabel, 100, 160, 0},                     // between 2 and 3
+      {IDP_FORM1, ViewKind::MenuLabel, 45, 221, IDL_LBMENU_FIRST + 3},
+      {IDP_FORM1, ViewKind::MenuLabel, 44, 221, 0},
+      {IDP_FORM1, ViewKind::MenuBullet, 33, 183, IDG_IMGMENU_FIRST + 2},
+      {IDP_FORM1, ViewKind::MenuBullet, 38, 183, 0},
+      {IDP_FORM1, ViewKind::DragBand, 300, 87, IDG_IMAGE11},
+      {IDP_FORM1, ViewKind::DragBand, 300, 88, 0},
+      {IDP_FORM1, ViewKind::DragBand, 0, 10, 0},
+      {IDP_FRAME4, ViewKind::Link, 95, 135, IDL_LABEL22},
+      {IDP_FRAME4, ViewKind::Link, 12, 159, IDL_LABEL23},
+      {IDP_FRAME4, ViewKind::Link, 12, 176, IDL_LABEL7},
+      {IDP_FRAME4, ViewKind::Link, 12, 136, 0},  // the heading beside the mail link
+      {IDP_FRAME2, ViewKind::Thumbnail, 68, 34, IDG_IMAGE8_FIRST + 1},
+      {IDP_FRAME2, ViewKind::Thumbnail, 128, 198, IDG_IMAGE8_FIRST + 8},
+      {IDP_FRAME2, ViewKind::Thumbnail, 68, 20, 0},  // the enable box above it
+  };
+  for (const Case& c : cases) {
+    const ViewItem* item = ItemAt(c.container, c.kind, c.x, c.y);
+    EXPECT_EQ(item ? item->id : 0, c.id) << c.x << "," << c.y;
+  }
+}
+
+TEST(Form1LayoutTest, LinksOpenTheirTargets) {
+  EXPECT_EQ(std::string(LinkTarget(IDL_LABEL22)), std::string("mailto:") + SupportMailAddress);
+  EXPECT_EQ(std::string(LinkTarget(IDL_LABEL23)), UpdatePageUrl);
+  EXPECT_NE(std::string(UpdatePageUrl).find("/html/vistrel.html"), std::string::npos);
+  EXPECT_EQ(std::string(LinkTarget(IDL_LABEL7)), DownloadSiteUrl);
+  EXPECT_EQ(std::string(LinkTarget(IDL_LABEL21)), "");
+  EXPECT_EQ(std::string(FindItem(IDL_LABEL22)->caption), SupportMailAddress);
+}
+
+// Solid fixtures, one colour per picture.
+constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kYellow = 0xFFFF00;
+
+struct Pictures {
+  Image texture{64, 48, kRed};
+  Image plain{66, 82, kGreen};
+  Image shadow{66, 82, kBlue};
+  Image tiled{155, 114, kYellow};
+  PictureSource Source() {
+    return [this](PictureId p) -> const Image* {
+      if (TextureNumber(p) != 0) return &texture;
+      if (p == PictureId::PlainSample) return &plain;
+      if (p == PictureId::ShadowSample) return &shadow;
+      if (p == PictureId::TiledSample) return &tiled;
+      return nullptr;
+    };
+  }
+};
+
+Image Position(const Form1Model& m, Pictures& pictures) {
+  const ImageLayer* layers[] = {&m.Image7(), &m.Image2(), &m.ImgLL()};
+  return RenderScreenArea(m.Picture4BackColor(), layers, pictures.Source());
+}
+
+TEST(Form1PreviewTest, LayersStackInOrderAndAreCutAtTheScreenArea) {
+  Pictures pictures;
+  Form1Model m;
+  m.SetPicture4BackColor(kPreviewScreenColour);
+  m.SetPicture6BackColor(kPreviewScreenColour);
+  m.SelectOpt(1);
+
+  // Before the set-up the texture layer is empty: the screen colour shows.
+  Image shot = Position(m, pictures);
+  ASSERT_EQ(shot.width, 155);
+  ASSERT_EQ(shot.height, 112);
+  EXPECT_EQ(shot.at(0, 0), MakePixel(0, 78, 152));
+  // The centred sample covers 45..110 x 15..96.
+  EXPECT_EQ(shot.at(45, 15), kGreen);
+  EXPECT_EQ(shot.at(110, 96), kGreen);
+  EXPECT_EQ(shot.at(44, 15), MakePixel(0, 78, 152));
+  EXPECT_EQ(shot.at(111, 97), MakePixel(0, 78, 152));
+
+  m.RunWindowSetup();
+  m.SetCheckSombra(1);
+  shot = Position(m, pictures);
+  EXPECT_EQ(shot.at(0, 0), kRed);
+  EXPECT_EQ(shot.at(154, 111), kRed);
+  EXPECT_EQ(shot.at(77, 56), kBlue);
+
+  // Tiled: the tiled sample alone, cut at the bottom, over the texture.
+  m.UserClickOpt(2);
+  shot = Position(m, pictures);
+  for (int y : {0, 111})
+    for (int x : {0, 77, 154}) EXPECT_EQ(shot.at(x, y), kYellow) << x << "," << y;
+
+  // Background off: the texture layer hides, the screen colour shows beside
+  // the kept-proportions sample.
+  m.SetChkBorda(0);
+  m.UserClickOpt(3);
+  m.SetCheckP(1);
+  shot = Position(m, pictures);
+  EXPECT_EQ(shot.at(31, 50), MakePixel(0, 78, 152));
+  EXPECT_EQ(shot.at(32, 0), kGreen);
+  EXPECT_EQ(shot.at(122, 111), kGreen);
+  EXPECT_EQ(shot.at(123, 50), MakePixel(0, 78, 152));
+}
+
+TEST(Form1PreviewTest, TheBackgroundsPreviewTextureReachesPastTheLeftEdge) {
+  Pictures pictures;
+  // A texture whose left quarter is blue: 5 of the layer's 160 pixels lie
+  // left of the area, so the area's first column is still blue.
+  for (int y = 0; y < pictures.texture.height; ++y)
+    for (int x = 0; x < 16; ++x) pictures.texture.at(x, y) = kBlue;
+  Form1Model m;
+  m.SetPicture6BackColor(kPreviewScreenColour);
+  m.RunWindowSetup();
+  const ImageLayer* layers[] = {&m.Image10(), &m.Image9()};
+  Image shot = RenderScreenArea(m.Picture6BackColor(), layers, pictures.Source());
+  EXPECT_EQ(shot.at(0, 0), kBlue);
+  EXPECT_EQ(shot.at(33, 0), kBlue);  // the blue quarter is 40 layer pixels, 5 of them cut off
+  EXPECT_EQ(shot.at(36, 0), kRed);
+  EXPECT_EQ(shot.at(154, 111), kRed);
+  EXPECT_EQ(shot.at(77, 60), kGreen);  // the sample at 43..108 x 17..98
+  EXPECT_EQ(shot.at(43, 17), kGreen);
+  EXPECT_EQ(shot.at(42, 17), kRed);
+}
+
+TEST(Form1PreviewTest, ColourNumbersBecomePixels) {
+  EXPECT_EQ(PixelOfColour(0x00984E00), MakePixel(0, 78, 152));
+  EXPECT_EQ(PixelOfColour(0x00FFFFFF), 0x00FFFFFFu);
+  EXPECT_EQ(PixelOfColour(0x000000FF), MakePixel(255, 0, 0));
+  EXPECT_EQ(PixelOfColour(kDesignedBackColour), 0x00F0F0F0u);
+}
+
+TEST(Form1PreviewTest, SpritesBlendByTheirAlphaAndAreCut) {
+  Image target(4, 3, 0x00000000);
+  Image sprite(2, 2);
+  sprite.at(0, 0) = 0xFFFFFFFF;  // opaque white
+  sprite.at(1, 0) = 0x80808080;  // half-covering white, premultiplied
+  sprite.at(0, 1) = 0x00000000;  // transparent
+  sprite.at(1, 1) = 0xFF0000FF;  // opaque blue
+  DrawSprite(target, sprite, 1, 1);
+  EXPECT_EQ(target.at(1, 1), 0x00FFFFFFu);
+  EXPECT_EQ(target.at(2, 1), 0x00808080u);
+  EXPECT_EQ(target.at(1, 2), 0x00000000u);
+  EXPECT_EQ(target.at(2, 2), 0x000000FFu);
+  EXPECT_EQ(target.at(0, 0), 0x00000000u);
+
+  Image white(2, 2, 0x00FFFFFF);
+  white.at(1, 1) = 0;
+  DrawSprite(white, sprite, -1, -1);  // only the sprite's last pixel lands
+  EXPECT_EQ(white.at(0, 0), 0x000000FFu);
+  EXPECT_EQ(white.at(1, 1), 0x00000000u);
+  DrawSprite(white, sprite, 5, 5);  // wholly outside: nothing
+  EXPECT_EQ(white.at(1, 0), 0x00FFFFFFu);
+}
+
+}  // namespace
+}  // namespace vistrel

@@ -1,0 +1,55 @@
+// The window's pictures: the artwork and the textures from the program's
+// resources, decoded once into memory. A picture that is missing or does not
+// decode is replaced by a plain stand-in of the same size, so the window is
+// always drawn whole.
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+
+#include "settings/windows_win32.h"
+#include "wallpaper/image.h"
+#include "window/form1_model.h"
+
+namespace vistrel {
+
+class GdiplusSession;
+class Platform;
+
+// Pixels whose top byte is their premultiplied alpha (opaque pictures: 255).
+class Form1Art {
+ public:
+  Form1Art(HMODULE module, Platform& platform);
+  ~Form1Art();
+  Form1Art(const Form1Art&) = delete;
+  Form1Art& operator=(const Form1Art&) = delete;
+
+  const Image& Background() const { return background_; }    // 610 x 400
+  const Image& MarkerBar() const { return markerBar_; }      // 161 x 39
+  const Image& Bullet() const { return bullet_; }            // 8 x 8
+  const Image& BulletLarge() const { return bulletLarge_; }  // 12 x 12
+  const Image& Monitor() const { return monitor_; }          // 181 x 162
+
+  // A layer's picture at its natural size; nullptr for None.
+  const Image* Picture(PictureId id);
+  // Texture n (1..9) as its 53 x 40 thumbnail.
+  const Image& Thumbnail(int n);
+
+ private:
+  Image LoadArt(int resource, int width, int height);
+  const Image& Texture(int n);
+
+  HMODULE module_;
+  Platform& platform_;
+  std::unique_ptr<GdiplusSession> gdiplus_;
+  Image background_, markerBar_, bullet_, bulletLarge_, monitor_;
+  Image plainSample_, shadowSample_, tiledSample_;
+  std::array<std::unique_ptr<Image>, 9> textures_;  // decoded when first needed
+  std::array<std::unique_ptr<Image>, 9> thumbnails_;
+};
+
+// Copies an image to the DC with its top-left corner at (x, y).
+void BlitImage(HDC dc, const Image& image, int x, int y);
+
+}  // namespace vistrel

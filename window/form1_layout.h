@@ -1,0 +1,102 @@
+// Where Form1's controls stand: one table of every control the view shows,
+// with its container, place and size in twips, caption and font, and the
+// conversion of twips to whole pixels. The Win32 view builds the window from
+// this table; nothing here touches Windows.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "wallpaper/resample.h"
+#include "window/form1_ids.h"
+
+namespace vistrel {
+
+inline constexpr float kTwipsPerPixel = 15;
+
+// A place (Left, Top within the container) and a size (Width x Height).
+struct TwipRect {
+  float left = 0;
+  float top = 0;
+  float width = 0;
+  float height = 0;
+};
+
+// The whole pixels that a place and size in twips cover; each edge goes to
+// the nearest pixel boundary, so whole-pixel sizes are kept.
+PixelRect TwipsToPixels(const TwipRect& r);
+// The pixel height of a font's em for a size in points (20 twips a point).
+int PointsToPixels(float points);
+
+enum class ViewFont : uint8_t {
+  Standard,    // MS Sans Serif 8.25, every control that names no font
+  Prompt,      // MS Sans Serif 9.75
+  FrameTitle,  // MS Sans Serif 8.25 bold
+  Product,     // MS Sans Serif 12
+  Menu,        // Verdana 9
+  MenuChosen,  // Verdana 9 bold
+  Title,       // Arial 18 bold
+  OptionBold,  // Arial 9.75 bold
+  CheckText,   // Arial 9.75
+  Link,        // MS Sans Serif 8.25 underlined
+};
+inline constexpr int kViewFontCount = 10;
+
+struct FontSpec {
+  const char* face;
+  float points;
+  bool bold;
+  bool underline;
+};
+FontSpec FontOf(ViewFont font);
+
+enum class ViewKind : uint8_t {
+  Page,        // a page Pic(k): a white container
+  Frame,       // a frame: a container with an etched border and a caption
+  Bar,         // the marker bar Picture2: a container that takes the focus
+  Label,       // painted text
+  Link,        // painted text in link style, opens its target on a click
+  MenuLabel,   // LbMenu(i)
+  MenuBullet,  // ImgMenu(i)
+  Bullet,      // Image1 on the bar
+  DragBand,    // Image11 over the header band
+  Monitor,     // Picture3 / Picture5, holding the monitor picture
+  Screen,      // Picture4 / Picture6, the monitor's screen area
+  Thumbnail,   // Image8(n)
+  Button,
+  CheckBox,
+  Option,
+  Edit,
+};
+
+struct ViewItem {
+  int id;  // one of form1_ids.h
+  ViewKind kind;
+  int container;  // IDP_FORM1 or the id of a page, frame, bar or monitor
+  TwipRect place;
+  const char* caption;  // UTF-8; nullptr where the model holds the text
+  ViewFont font;
+  int index;  // the index in its control array, 0 for a single control
+};
+
+// Every control of the view, containers before what they hold.
+std::span<const ViewItem> Form1Items();
+// The item with this id, or nullptr.
+const ViewItem* FindItem(int id);
+// The first item of this kind in the container whose pixels hold (x, y),
+// a point in the container's own pixels; nullptr when none does.
+const ViewItem* ItemAt(int container, ViewKind kind, int x, int y);
+
+// The window's visible size, in twips, and the header band that drags it.
+inline constexpr float kFormWidth = 9135;
+inline constexpr float kFormHeight = 6000;
+
+// The About page's link targets, built into the program.
+inline constexpr char SupportMailAddress[] = "suporte@quandor.com.br";
+inline constexpr char UpdatePageUrl[] = "http://www.quandor.com.br/html/vistrel.html";
+inline constexpr char DownloadSiteUrl[] = "http://www.papeldeparede.com.br/";
+// What a click on a link label opens ("mailto:" and the address for the
+// support label); empty for any other id.
+const char* LinkTarget(int id);
+
+}  // namespace vistrel

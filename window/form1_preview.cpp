@@ -1,0 +1,63 @@
+// Composing the previews' screen area and drawing sprites.
+#include "window/form1_preview.h"
+
+#include <algorithm>
+
+#include "wallpaper/resample.h"
+#include "window/form1_layout.h"
+
+namespace vistrel {
+
+namespace {
+
+constexpr uint32_t kButtonFace = 0x00F0F0F0;
+
+}  // namespace
+
+uint32_t PixelOfColour(int32_t colour) {
+  const uint32_t c = static_cast<uint32_t>(colour);
+  if (c & 0x80000000u) return kButtonFace;
+  return MakePixel(int(c & 255), int((c >> 8) & 255), int((c >> 16) & 255));
+}
+
+Image RenderScreenArea(int32_t backColour, std::span<const ImageLayer* const> backToFront,
+                       const PictureSource& pictures) {
+  const PixelRect area = TwipsToPixels({0, 0, kScreenAreaWidth, kScreenAreaHeight});
+  Image out(area.width(), area.height(), PixelOfColour(backColour));
+  for (const ImageLayer* layer : backToFront) {
+    if (!layer || !layer->visible || layer->picture == PictureId::None) continue;
+    const Image* picture = pictures ? pictures(layer->picture) : nullptr;
+    if (!picture || picture->empty()) continue;
+    DrawStretched(*picture, out, layer->left / kTwipsPerPixel, layer->top / kTwipsPerPixel,
+                  layer->width / kTwipsPerPixel, layer->height / kTwipsPerPixel);
+  }
+  for (uint32_t& p : out.pixels) p &= 0x00FFFFFFu;
+  return out;
+}
+
+void DrawSprite(Image& target, const Image& sprite, int x, int y) {
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = std::min(target.width, x + sprite.width);
+  const int y1 = std::min(target.height, y + sprite.height);
+  for (int ty = y0; ty < y1; ++ty) {
+    for (int tx = x0; tx < x1; ++tx) {
+      const uint32_t s = sprite.at(tx - x, ty - y);
+      const uint32_t a = s >> 24;
+      if (a == 0) continue;
+      uint32_t& d = target.at(tx, ty);
+      if (a == 255) {
+        d = s & 0x00FFFFFFu;
+        continue;
+      }
+      uint32_t out = 0;
+      for (int shift = 0; shift <= 16; shift += 8) {
+        const uint32_t sc = (s >> shift) & 255, dc = (d >> shift) & 255;
+        const uint32_t c = std::min<uint32_t>(255, sc + (dc * (255 - a) + 127) / 255);
+        out |= c << shift;
+      }
+      d = out;
+    }
+  }
+}
+
+}  // namespace vistrel
