@@ -120,6 +120,32 @@ TEST_F(SettingsWindow, OpensCentredAndSwitchesPagesByClicksOnLabelsAndBullets) {
   Pause(200);
   EXPECT_EQ(VisiblePages(form), 1 << 1);
 
+  // The hand over the menu labels and the About page's links; the bullets
+  // and plain labels keep the ordinary pointer. (Wine does not show another
+  // process's cursor pictures, so the test compares the handles it sees.)
+  Click(ItemCentre(form, IDL_LBMENU_FIRST + 3));
+  ASSERT_TRUE(WaitFor([&] { return VisiblePages(form) == 1 << 3; }));
+  auto cursorAt = [](POINT p) {
+    MouseTo(p);
+    Pause(150);
+    CURSORINFO info{sizeof info};
+    GetCursorInfo(&info);
+    return info.hCursor;
+  };
+  HWND about = Descendant(form, IDP_FRAME4);
+  auto inAbout = [&](int id) {
+    const PixelRect r = TwipsToPixels(FindItem(id)->place);
+    return OnScreen(about, r.left + 4, (r.top + r.bottom) / 2);
+  };
+  const HCURSOR ordinary = cursorAt(OnScreen(form, 80, 300));  // the menu panel
+  EXPECT_EQ(cursorAt(ItemCentre(form, IDG_IMGMENU_FIRST)), ordinary);
+  EXPECT_EQ(cursorAt(inAbout(IDL_LABEL21)), ordinary);
+  const HCURSOR hand = cursorAt(ItemCentre(form, IDL_LBMENU_FIRST));
+  EXPECT_NE(hand, ordinary);
+  for (int link : {IDL_LABEL22, IDL_LABEL23, IDL_LABEL7})
+    EXPECT_EQ(cursorAt(inAbout(link)), hand) << link;
+  EXPECT_EQ(cursorAt(ItemCentre(form, IDL_LBMENU_FIRST + 2)), hand);
+
   PostMessageW(form, WM_CLOSE, 0, 0);
   EXPECT_EQ(child->Wait(10000), 0u);
 }
