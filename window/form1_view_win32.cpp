@@ -8,6 +8,7 @@
 #include <new>
 
 #include "app/win32_platform_win32.h"
+#include "assets/resource_ids.h"
 #include "settings/config.h"
 #include "settings/text_win32.h"
 #include "window/form1_window_win32.h"
@@ -42,7 +43,7 @@ bool Form1View::RegisterClasses() {
   frame.lpfnWndProc = FrameProc;
   frame.hInstance = instance_;
   frame.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-  frame.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(1));
+  frame.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(IDI_VISTREL));
   frame.lpszClassName = kForm1ClassName;
   WNDCLASSEXW pane = frame;
   pane.lpfnWndProc = PaneProc;

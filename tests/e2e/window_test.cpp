@@ -20,8 +20,8 @@ std::string Ansi(const std::wstring& text) {
 
 class SettingsWindow : public ::testing::Test {
  protected:
-  std::wstring folder = Documents() + L"e2e-window";
-  std::wstring missing = Documents() + L"e2e-window\\nao-existe";
+  std::wstring folder = Documents() + L"Imagens";
+  std::wstring missing = Documents() + L"Imagens\\nao-existe";
   std::unique_ptr<Child> child;
   HWND form = nullptr;
 
