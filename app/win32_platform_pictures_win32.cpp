@@ -11,6 +11,7 @@
 #include "wallpaper/image.h"
 
 #include <shlwapi.h>
+#include <wincodec.h>
 
 namespace vistrel {
 namespace {
@@ -22,14 +23,54 @@ bool SizeAllowed(long long width, long long height) {
          width * height <= kMaxPicturePixels;
 }
 
-// The size comes from the header before GDI+ sees the stream: some GDI+
-// builds (Wine's among them) decode every pixel as soon as the bitmap is made.
-bool Decode(IStream* stream, Image& out) {
-  PictureSize stated;
-  if (!ReadPictureSize(stream, stated) || !SizeAllowed(stated.width, stated.height)) return false;
-  LARGE_INTEGER start{};
-  if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr))) return false;
+// WIC hands the pixels straight from its decoder into ours. GDI+ keeps the
+// decoder's pixels and a bitmap of its own besides (a 6000 x 4000 photo
+// would take three copies at once), so it serves only where WIC is missing,
+// as on a Windows XP without it.
+enum class WicResult { Decoded, Refused, Unavailable };
 
+WicResult DecodeWithWic(IStream* stream, Image& out) {
+  ComInit com;  // this thread may not have COM yet; a second start is harmless
+  ComRef<IWICImagingFactory> factory;
+  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_IWICImagingFactory, reinterpret_cast<void**>(factory.out())))) {
+    return WicResult::Unavailable;
+  }
+  ComRef<IWICBitmapDecoder> decoder;
+  ComRef<IWICBitmapFrameDecode> frame;
+  ComRef<IWICFormatConverter> converter;
+  if (FAILED(factory.get()->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand,
+                                                    decoder.out())) ||
+      FAILED(decoder.get()->GetFrame(0, frame.out())) ||
+      FAILED(factory.get()->CreateFormatConverter(converter.out())) ||
+      // Premultiplied: a transparent GIF pixel comes out black, as on the
+      // picture box's black background.
+      FAILED(converter.get()->Initialize(frame.get(), GUID_WICPixelFormat32bppPBGRA,
+                                         WICBitmapDitherTypeNone, nullptr, 0.0,
+                                         WICBitmapPaletteTypeCustom))) {
+    return WicResult::Refused;
+  }
+  UINT width = 0, height = 0;
+  if (FAILED(converter.get()->GetSize(&width, &height)) || !SizeAllowed(width, height))
+    return WicResult::Refused;
+  Image image(static_cast<int>(width), static_cast<int>(height));
+  // In bands: a converter may stage the rows it is asked for in a buffer of
+  // its own, and a whole photo at once would double the peak.
+  const UINT stride = width * 4;
+  constexpr UINT kBandRows = 256;
+  for (UINT y = 0; y < height; y += kBandRows) {
+    const UINT rows = height - y < kBandRows ? height - y : kBandRows;
+    const WICRect band{0, INT(y), INT(width), INT(rows)};
+    BYTE* dest = reinterpret_cast<BYTE*>(image.pixels.data()) + size_t(y) * stride;
+    if (FAILED(converter.get()->CopyPixels(&band, stride, stride * rows, dest)))
+      return WicResult::Refused;
+  }
+  for (uint32_t& p : image.pixels) p &= 0x00FFFFFFu;
+  out = std::move(image);
+  return WicResult::Decoded;
+}
+
+bool DecodeWithGdiplus(IStream* stream, Image& out) {
   GdipBitmap bitmap;
   if (gp::GdipCreateBitmapFromStream(stream, bitmap.out()) != Gdiplus::Ok) return false;
   UINT width = 0, height = 0;
@@ -60,6 +101,25 @@ bool Decode(IStream* stream, Image& out) {
   return true;
 }
 
+// The size comes from the header before any decoder sees the stream: some
+// decoders (Wine's among them) decode every pixel as soon as they open it.
+bool Decode(IStream* stream, Image& out, bool wic) {
+  PictureSize stated;
+  if (!ReadPictureSize(stream, stated) || !SizeAllowed(stated.width, stated.height)) return false;
+  LARGE_INTEGER start{};
+  if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr))) return false;
+  switch (wic ? DecodeWithWic(stream, out) : WicResult::Unavailable) {
+    case WicResult::Decoded:
+      return true;
+    case WicResult::Refused:
+      return false;
+    case WicResult::Unavailable:
+      break;
+  }
+  if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr))) return false;
+  return DecodeWithGdiplus(stream, out);
+}
+
 }  // namespace
 
 bool Win32Platform::StartGdiplus() {
@@ -75,7 +135,7 @@ bool Win32Platform::LoadPicture(const std::string& path, Image& out) {
                                       FILE_ATTRIBUTE_NORMAL, FALSE, nullptr, stream.out()))) {
       return false;
     }
-    return Decode(stream.get(), out);
+    return Decode(stream.get(), out, decoder_ == Decoder::Automatic);
   } catch (const std::bad_alloc&) {
     return false;  // no room for the pixels after all
   }
@@ -95,7 +155,7 @@ bool Win32Platform::LoadTexture(int number, Image& out) {
     const DWORD size = SizeofResource(module, found);
     if (!bytes || size == 0) return false;
     ComRef<IStream> stream(SHCreateMemStream(static_cast<const BYTE*>(bytes), size));
-    return stream && Decode(stream.get(), out);
+    return stream && Decode(stream.get(), out, decoder_ == Decoder::Automatic);
   } catch (const std::bad_alloc&) {
     return false;
   }

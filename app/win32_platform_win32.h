@@ -32,6 +32,10 @@ class Win32Platform final : public Platform {
   HWND OwnerWindow() const { return owner_; }
   // The module whose resources hold the textures; the executable by default.
   void SetResourceModule(HMODULE module) { resources_ = module; }
+  // Pictures decode through WIC, or through GDI+ where WIC is missing; tests
+  // can ask for GDI+ alone to prove that road too.
+  enum class Decoder { Automatic, GdiplusOnly };
+  void SetDecoder(Decoder decoder) { decoder_ = decoder; }
 
   std::string GetIniString(const std::string& section, const std::string& key,
                            const std::string& def, const std::string& file) override;
@@ -69,6 +73,7 @@ class Win32Platform final : public Platform {
 
   HWND owner_ = nullptr;
   HMODULE resources_ = nullptr;
+  Decoder decoder_ = Decoder::Automatic;
   std::unique_ptr<GdiplusSession> gdiplus_;  // started on the first picture
 };
 

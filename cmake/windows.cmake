@@ -2,7 +2,7 @@
 enable_language(RC)
 
 set(WIN_DEFS WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601 _WIN32_IE=0x0600)
-set(WIN_LIBS gdiplus ole32 oleaut32 shell32 shlwapi comctl32 comdlg32 user32 gdi32 advapi32 uuid)
+set(WIN_LIBS gdiplus windowscodecs ole32 oleaut32 shell32 shlwapi comctl32 comdlg32 user32 gdi32 advapi32 uuid)
 # Nothing but Windows' own DLLs on the user's machine.
 set(STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
 

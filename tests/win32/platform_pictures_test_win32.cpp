@@ -125,8 +125,10 @@ TEST(Win32PictureSize, RefusesOtherFormatsAndHeadersCutShort) {
   }
 }
 
-class Win32PlatformPictures : public ::testing::Test {
+// Every picture case through WIC, and through GDI+ as where WIC is missing.
+class Win32PlatformPictures : public ::testing::TestWithParam<Win32Platform::Decoder> {
  protected:
+  void SetUp() override { platform.SetDecoder(GetParam()); }
   std::string Put(const std::wstring& name, const std::vector<uint8_t>& bytes) {
     EXPECT_TRUE(WriteBytes(folder.wfile(name), bytes));
     return folder.file(name);
@@ -135,7 +137,7 @@ class Win32PlatformPictures : public ::testing::Test {
   Win32Platform platform;
 };
 
-TEST_F(Win32PlatformPictures, BitmapsDecodeToTheirExactPixels) {
+TEST_P(Win32PlatformPictures, BitmapsDecodeToTheirExactPixels) {
   const std::vector<uint8_t> files[] = {
       testing::MakeBmp24(5, 3, Distinct),
       testing::MakeBmp32TopDown(5, 3, Distinct),
@@ -155,7 +157,7 @@ TEST_F(Win32PlatformPictures, BitmapsDecodeToTheirExactPixels) {
 
 // A picture that decodes in full but would take more than the bound is
 // refused; the same kind of file within it loads.
-TEST_F(Win32PlatformPictures, SizeBoundRefusesABigPictureThatWouldDecode) {
+TEST_P(Win32PlatformPictures, SizeBoundRefusesABigPictureThatWouldDecode) {
   Image image;
   ASSERT_TRUE(
       platform.LoadPicture(Put(L"big.bmp", testing::MakeBmpRle8Dot(2000, 1500, 0x204060)), image));
@@ -170,7 +172,7 @@ TEST_F(Win32PlatformPictures, SizeBoundRefusesABigPictureThatWouldDecode) {
   static_assert(7072LL * 7072 > kMaxPicturePixels);
 }
 
-TEST_F(Win32PlatformPictures, JpegsDecodeTopDown) {
+TEST_P(Win32PlatformPictures, JpegsDecodeTopDown) {
   for (const auto& bytes : {Bytes(testing::kQuadJpeg), Bytes(testing::kQuadJpegProgressive)}) {
     Image image;
     ASSERT_TRUE(platform.LoadPicture(Put(L"q.JPG", bytes), image));
@@ -184,7 +186,7 @@ TEST_F(Win32PlatformPictures, JpegsDecodeTopDown) {
   }
 }
 
-TEST_F(Win32PlatformPictures, GifGivesItsFirstFrameWithTransparencyBlack) {
+TEST_P(Win32PlatformPictures, GifGivesItsFirstFrameWithTransparencyBlack) {
   Image image;
   ASSERT_TRUE(platform.LoadPicture(Put(L"a.gif", Bytes(testing::kTwoFrameGif)), image));
   ASSERT_EQ(image.width, 6);
@@ -196,7 +198,7 @@ TEST_F(Win32PlatformPictures, GifGivesItsFirstFrameWithTransparencyBlack) {
   EXPECT_EQ(image.at(4, 3), MakePixel(255, 255, 0));
 }
 
-TEST_F(Win32PlatformPictures, DamagedOversizedAndMissingFilesGiveFalse) {
+TEST_P(Win32PlatformPictures, DamagedOversizedAndMissingFilesGiveFalse) {
   const std::vector<uint8_t> jpeg = Bytes(testing::kQuadJpeg);
   const size_t frameEnd = FrameHeaderAt(jpeg) + 19;
   struct Case {
@@ -234,7 +236,7 @@ TEST_F(Win32PlatformPictures, DamagedOversizedAndMissingFilesGiveFalse) {
 
 // A decoder may fill a picture cut inside its pixel data; it must then still
 // have the stated size.
-TEST_F(Win32PlatformPictures, PictureCutInItsDataLoadsWholeOrNotAtAll) {
+TEST_P(Win32PlatformPictures, PictureCutInItsDataLoadsWholeOrNotAtAll) {
   const std::vector<uint8_t> jpeg = Bytes(testing::kQuadJpeg);
   const std::vector<uint8_t> gif = Bytes(testing::kTwoFrameGif);
   const std::vector<uint8_t> bmp = testing::MakeBmp24(5, 3, Distinct);
@@ -258,6 +260,10 @@ TEST_F(Win32PlatformPictures, PictureCutInItsDataLoadsWholeOrNotAtAll) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Decoders, Win32PlatformPictures,
+                         ::testing::Values(Win32Platform::Decoder::Automatic,
+                                           Win32Platform::Decoder::GdiplusOnly));
 
 TEST(Win32PlatformTextures, ModuleWithoutTexturesGivesFalse) {
   Win32Platform platform;
