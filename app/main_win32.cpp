@@ -7,30 +7,15 @@
 
 #include "app/form_load.h"
 #include "app/win32_platform_win32.h"
+#include "settings/handles_win32.h"
 #include "settings/text_win32.h"
 #include "window/form1_model.h"
-#if __has_include("window/form1_window_win32.h")
 #include "window/form1_window_win32.h"
-#define VISTREL_HAS_WINDOW 1
-#endif
 
 namespace {
 
-class ComApartment {
- public:
-  ComApartment() : ok_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-  ~ComApartment() {
-    if (ok_) CoUninitialize();
-  }
-  ComApartment(const ComApartment&) = delete;
-  ComApartment& operator=(const ComApartment&) = delete;
-
- private:
-  bool ok_;
-};
-
 int Run(HINSTANCE instance) {
-  ComApartment com;
+  vistrel::ComInit com;
   INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&icc);
 
@@ -40,12 +25,7 @@ int Run(HINSTANCE instance) {
   const std::string args = vistrel::ArgumentText(vistrel::WideToUtf8(GetCommandLineW()));
   const vistrel::StartResult result = vistrel::Form1Load(platform, form, process, args);
   if (result.outcome == vistrel::StartOutcome::Ended) return 0;
-#ifdef VISTREL_HAS_WINDOW
   return vistrel::RunSettingsWindow(instance, form, platform, process);
-#else
-  (void)instance;
-  return 0;
-#endif
 }
 
 }  // namespace
