@@ -42,12 +42,19 @@ WicResult DecodeWithWic(IStream* stream, Image& out) {
   if (FAILED(factory.get()->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand,
                                                     decoder.out())) ||
       FAILED(decoder.get()->GetFrame(0, frame.out())) ||
-      FAILED(factory.get()->CreateFormatConverter(converter.out())) ||
-      // Premultiplied: a transparent GIF pixel comes out black, as on the
-      // picture box's black background.
-      FAILED(converter.get()->Initialize(frame.get(), GUID_WICPixelFormat32bppPBGRA,
-                                         WICBitmapDitherTypeNone, nullptr, 0.0,
-                                         WICBitmapPaletteTypeCustom))) {
+      FAILED(factory.get()->CreateFormatConverter(converter.out()))) {
+    return WicResult::Refused;
+  }
+  // Premultiplied where the picture may be transparent: a transparent GIF
+  // pixel comes out black, as on the picture box's black background. Opaque
+  // pictures take the plain conversion, which is much cheaper.
+  WICPixelFormatGUID source{};
+  const bool opaque = SUCCEEDED(frame.get()->GetPixelFormat(&source)) &&
+                      (IsEqualGUID(source, GUID_WICPixelFormat24bppBGR) ||
+                       IsEqualGUID(source, GUID_WICPixelFormat32bppBGR));
+  if (FAILED(converter.get()->Initialize(
+          frame.get(), opaque ? GUID_WICPixelFormat32bppBGR : GUID_WICPixelFormat32bppPBGRA,
+          WICBitmapDitherTypeNone, nullptr, 0.0, WICBitmapPaletteTypeCustom))) {
     return WicResult::Refused;
   }
   UINT width = 0, height = 0;

@@ -36,28 +36,43 @@ settings() {  # position, proporcao, sombra
   printf '[Config]\r\nPasta=C:\\users\\%s\\Documents\\fotos\r\nPosition=%s\r\nTrocar=1\r\nBorda=True\r\nproporção=%s\r\nCheckSombra=%s\r\nTexturas=,1,2,3,4,5,6,\r\n' \
     "$user" "$1" "$2" "$3" | iconv -f UTF-8 -t CP1252 > "$docs/vistrel.ini"
 }
-# Median wall time in ms and the largest peak resident size in MiB of RUNS runs.
-measure() {
-  local times=() peak=0 t0 t1 rss
-  for _ in $(seq 1 "$runs"); do
-    t0=$(date +%s%N)
-    rss=$(/usr/bin/time -f %M scripts/winerun "$work" "$@" 2>&1 >/dev/null | tail -1)
-    t1=$(date +%s%N)
-    times+=($(( (t1 - t0) / 1000000 )))
-    [ "$rss" -gt "$peak" ] 2>/dev/null && peak=$rss
-  done
-  local median
-  median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p")
-  echo "$median $(( peak / 1024 ))"
+# One timed run: "ms peak-KiB".
+once() {
+  local t0 t1 rss
+  t0=$(date +%s%N)
+  rss=$(/usr/bin/time -f %M scripts/winerun "$work" "$@" 2>&1 >/dev/null | tail -1)
+  t1=$(date +%s%N)
+  echo "$(( (t1 - t0) / 1000000 )) $rss"
 }
+median() { sort -n | sed -n "$(( (runs + 1) / 2 ))p"; }
 
-read -r empty_ms empty_mib < <(measure "$build/decode_baseline.exe")
-read -r base_ms base_mib < <(measure "$build/decode_baseline.exe" "C:\\users\\$user\\Documents\\grande.jpg" "C:\\users\\$user\\Documents\\base.bmp")
-settings 1 True True
-read -r centre_ms centre_mib < <(measure "$build/vistrel.exe" T)
-[ -f "$docs/VL_temp.bmp" ] || echo "warning: the centred run wrote no bitmap"
-settings 3 True False
-read -r fit_ms fit_mib < <(measure "$build/vistrel.exe" T)
+pic_win="C:\\users\\$user\\Documents\\grande.jpg"
+out_win="C:\\users\\$user\\Documents\\base.bmp"
+# The runs interleave, after one warm-up of each, so that a busy moment of the
+# machine falls on all of them alike.
+: > "$work/times"
+for round in $(seq 0 "$runs"); do
+  for what in empty base centre fit; do
+    case $what in
+      empty) r=$(once "$build/decode_baseline.exe") ;;
+      base) r=$(once "$build/decode_baseline.exe" "$pic_win" "$out_win") ;;
+      centre) settings 1 True True; r=$(once "$build/vistrel.exe" T) ;;
+      fit) settings 3 True False; r=$(once "$build/vistrel.exe" T) ;;
+    esac
+    [ "$round" -gt 0 ] && echo "$what $r" >> "$work/times"
+  done
+done
+stat_of() {  # what -> "median-ms peak-MiB"
+  local ms kib
+  ms=$(awk -v w="$1" '$1 == w { print $2 }' "$work/times" | median)
+  kib=$(awk -v w="$1" '$1 == w { print $3 }' "$work/times" | sort -n | tail -1)
+  echo "$ms $(( kib / 1024 ))"
+}
+read -r empty_ms empty_mib < <(stat_of empty)
+read -r base_ms base_mib < <(stat_of base)
+read -r centre_ms centre_mib < <(stat_of centre)
+read -r fit_ms fit_mib < <(stat_of fit)
+[ -f "$docs/VL_temp.bmp" ] || echo "warning: no bitmap was written"
 
 # Budget: the decoded picture plus three screen-sized images, over what an
 # empty Wine process already holds.
