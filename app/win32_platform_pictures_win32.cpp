@@ -5,6 +5,7 @@
 #include <new>
 
 #include "app/win32_picture_size_win32.h"
+#include "wallpaper/gdiplus_decode_win32.h"
 #include "assets/resource_ids.h"
 #include "settings/handles_win32.h"
 #include "settings/text_win32.h"
@@ -15,8 +16,6 @@
 
 namespace vistrel {
 namespace {
-
-namespace gp = Gdiplus::DllExports;
 
 bool SizeAllowed(long long width, long long height) {
   return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
@@ -77,34 +76,12 @@ WicResult DecodeWithWic(IStream* stream, Image& out) {
   return WicResult::Decoded;
 }
 
-bool DecodeWithGdiplus(IStream* stream, Image& out) {
-  GdipBitmap bitmap;
-  if (gp::GdipCreateBitmapFromStream(stream, bitmap.out()) != Gdiplus::Ok) return false;
-  UINT width = 0, height = 0;
-  if (gp::GdipGetImageWidth(bitmap.get(), &width) != Gdiplus::Ok ||
-      gp::GdipGetImageHeight(bitmap.get(), &height) != Gdiplus::Ok || !SizeAllowed(width, height)) {
+// Premultiplied alpha leaves a transparent GIF pixel black, as on the
+// picture box's black background; the alpha itself goes.
+bool DecodeOpaqueWithGdiplus(IStream* stream, Image& out) {
+  if (!DecodeWithGdiplus(stream, [](UINT w, UINT h) { return SizeAllowed(w, h); }, out))
     return false;
-  }
-
-  Image image(static_cast<int>(width), static_cast<int>(height));
-  // GDI+ writes straight into our pixels. Premultiplied alpha leaves a
-  // transparent GIF pixel black, as on the picture box's black background.
-  Gdiplus::BitmapData data{};
-  data.Width = width;
-  data.Height = height;
-  data.Stride = INT(width * 4);
-  data.PixelFormat = PixelFormat32bppPARGB;
-  data.Scan0 = image.pixels.data();
-  Gdiplus::GpRect all(0, 0, INT(width), INT(height));
-  if (gp::GdipBitmapLockBits(bitmap.get(), &all,
-                             Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
-                             PixelFormat32bppPARGB, &data) != Gdiplus::Ok) {
-    return false;
-  }
-  const bool unlocked = gp::GdipBitmapUnlockBits(bitmap.get(), &data) == Gdiplus::Ok;
-  if (!unlocked) return false;
-  for (uint32_t& p : image.pixels) p &= 0x00FFFFFFu;
-  out = std::move(image);
+  for (uint32_t& p : out.pixels) p &= 0x00FFFFFFu;
   return true;
 }
 
@@ -124,7 +101,7 @@ bool Decode(IStream* stream, Image& out, bool wic) {
       break;
   }
   if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr))) return false;
-  return DecodeWithGdiplus(stream, out);
+  return DecodeOpaqueWithGdiplus(stream, out);
 }
 
 }  // namespace
@@ -153,15 +130,7 @@ bool Win32Platform::LoadTexture(int number, Image& out) {
   try {
     if (!StartGdiplus()) return false;
     HMODULE module = resources_ ? resources_ : GetModuleHandleW(nullptr);
-    constexpr WORD kRcData = 10;  // RT_RCDATA
-    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(IDR_TEXTURE_FIRST + number - 1),
-                                MAKEINTRESOURCEW(kRcData));
-    if (!found) return false;
-    HGLOBAL loaded = LoadResource(module, found);
-    const void* bytes = loaded ? LockResource(loaded) : nullptr;
-    const DWORD size = SizeofResource(module, found);
-    if (!bytes || size == 0) return false;
-    ComRef<IStream> stream(SHCreateMemStream(static_cast<const BYTE*>(bytes), size));
+    ComRef<IStream> stream(ResourceStream(module, IDR_TEXTURE_FIRST + number - 1));
     return stream && Decode(stream.get(), out, decoder_ == Decoder::Automatic);
   } catch (const std::bad_alloc&) {
     return false;

@@ -10,13 +10,12 @@
 #include "assets/resource_ids.h"
 #include "settings/handles_win32.h"
 #include "settings/platform.h"
+#include "wallpaper/gdiplus_decode_win32.h"
 #include "wallpaper/resample.h"
 
 namespace vistrel {
 
 namespace {
-
-namespace gp = Gdiplus::DllExports;
 
 constexpr int kThumbWidth = 53, kThumbHeight = 40;
 constexpr uint32_t kOpaque = 0xFF000000u;
@@ -24,39 +23,10 @@ constexpr uint32_t kOpaque = 0xFF000000u;
 // Decodes a PNG (or any GDI+ picture) resource of exactly the size given,
 // with premultiplied alpha in the top byte. False leaves out untouched.
 bool DecodeResource(HMODULE module, int resource, int width, int height, Image& out) {
-  constexpr WORD kRcData = 10;  // RT_RCDATA
-  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(resource), MAKEINTRESOURCEW(kRcData));
-  if (!found) return false;
-  HGLOBAL loaded = LoadResource(module, found);
-  const void* bytes = loaded ? LockResource(loaded) : nullptr;
-  const DWORD size = SizeofResource(module, found);
-  if (!bytes || size == 0) return false;
-  ComRef<IStream> stream(SHCreateMemStream(static_cast<const BYTE*>(bytes), size));
-  if (!stream) return false;
-  GdipBitmap bitmap;
-  if (gp::GdipCreateBitmapFromStream(stream.get(), bitmap.out()) != Gdiplus::Ok) return false;
-  UINT w = 0, h = 0;
-  if (gp::GdipGetImageWidth(bitmap.get(), &w) != Gdiplus::Ok ||
-      gp::GdipGetImageHeight(bitmap.get(), &h) != Gdiplus::Ok || int(w) != width ||
-      int(h) != height) {
-    return false;
-  }
-  Image image(width, height);
-  Gdiplus::BitmapData data{};
-  data.Width = w;
-  data.Height = h;
-  data.Stride = INT(w * 4);
-  data.PixelFormat = PixelFormat32bppPARGB;
-  data.Scan0 = image.pixels.data();
-  Gdiplus::GpRect all(0, 0, INT(w), INT(h));
-  if (gp::GdipBitmapLockBits(bitmap.get(), &all,
-                             Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
-                             PixelFormat32bppPARGB, &data) != Gdiplus::Ok) {
-    return false;
-  }
-  if (gp::GdipBitmapUnlockBits(bitmap.get(), &data) != Gdiplus::Ok) return false;
-  out = std::move(image);
-  return true;
+  ComRef<IStream> stream(ResourceStream(module, resource));
+  return stream && DecodeWithGdiplus(
+                       stream.get(),
+                       [&](UINT w, UINT h) { return int(w) == width && int(h) == height; }, out);
 }
 
 void Fill(Image& image, int left, int top, int right, int bottom, uint32_t colour) {
