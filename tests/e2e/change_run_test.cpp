@@ -62,24 +62,28 @@ TEST_F(ChangeRun, PlainCasesApplyThePictureItself) {
     const char* position;
     const char* borda;
     const char* proporcao;
+    int width, height;  // 0: the screen's own size
     const wchar_t* tile;
     const wchar_t* style;
   };
   const Case cases[] = {
-      {"1", "False", "True", L"0", L"1"},  // centred without background
-      {"2", "True", "True", L"1", L"2"},   // tiled: both options ignored
-      {"3", "True", "False", L"0", L"2"},  // stretched
+      {"1", "False", "True", 40, 30, L"0", L"1"},  // centred without background
+      {"1", "True", "True", 0, 0, L"0", L"2"},     // centred, nearly the screen: stretched
+      {"2", "True", "True", 40, 30, L"1", L"2"},   // tiled: both options ignored
+      {"3", "True", "False", 40, 30, L"0", L"2"},  // stretched
+      {"3", "True", "True", 80, 60, L"0", L"2"},   // kept proportions, the screen's shape
   };
   for (const Case& c : cases) {
     SetUp();
-    Picture(L"foto.bmp", 40, 30, kGrey);
+    const int w = c.width ? c.width : screenW, h = c.height ? c.height : screenH;
+    Picture(L"foto.bmp", w, h, kGrey);
     Settings(c.position, c.borda, c.proporcao);
     RunT();
     const Bitmap bmp = ReadBmp(ReadBytes(bitmap));
-    ASSERT_EQ(bmp.width, 40) << c.position;
-    EXPECT_EQ(bmp.height, 30);
+    ASSERT_EQ(bmp.width, w) << c.position;
+    EXPECT_EQ(bmp.height, h);
     EXPECT_EQ(bmp.at(0, 0), kGrey);
-    EXPECT_EQ(bmp.at(39, 29), kGrey);
+    EXPECT_EQ(bmp.at(w - 1, h - 1), kGrey);
     EXPECT_EQ(Desktop(L"TileWallPaper"), c.tile);
     EXPECT_EQ(Desktop(L"WallPaperStyle"), c.style);
     EXPECT_EQ(Desktop(L"Wallpaper"), bitmap);
@@ -134,6 +138,22 @@ TEST_F(ChangeRun, KeptProportionsFitsATallPictureToTheScreenHeight) {
   EXPECT_EQ(bmp.at(screenW / 2, screenH - 1), kGrey);
   EXPECT_EQ(bmp.at(2, screenH / 2), 0u);
   EXPECT_EQ(bmp.at(screenW - 3, screenH / 2), 0u);
+}
+
+TEST_F(ChangeRun, KeptProportionsFitsAWidePictureToTheScreenWidthOverATexture) {
+  Picture(L"panorama.bmp", 300, 60, kGrey);
+  Settings("3", "True", "True", "True", ",9,");  // the inner shadow is for a centred picture only
+  RunT();
+  const Bitmap bmp = ReadBmp(ReadBytes(bitmap));
+  ASSERT_EQ(bmp.width, screenW);
+  EXPECT_EQ(Desktop(L"TileWallPaper"), L"0");
+  EXPECT_EQ(Desktop(L"WallPaperStyle"), L"2");
+  // Full width, centred down, no dark ring at its edge; texture above and below.
+  EXPECT_EQ(bmp.at(0, screenH / 2), kGrey);
+  EXPECT_EQ(bmp.at(screenW - 1, screenH / 2), kGrey);
+  EXPECT_NE(bmp.at(screenW / 2, 2), kGrey);
+  EXPECT_NE(bmp.at(screenW / 2, 2), 0u);
+  EXPECT_NE(bmp.at(screenW / 2, screenH - 3), kGrey);
 }
 
 TEST_F(ChangeRun, DailyIntervalChangesOncePerDay) {
