@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "settings/platform.h"
+#include "settings/text.h"
 #include "wallpaper/fitting.h"
 #include "wallpaper/random.h"
 #include "wallpaper/schedule.h"
@@ -71,7 +72,7 @@ ChangeRoad ChangeRun(Platform& platform, Form1Model& form, const ProcessSettings
     own = std::make_unique<SeededRandom>(platform.SecondsSinceMidnight());
     random = own.get();
   }
-  if (form.Text1().empty() || form.Text1().back() != '\\') form.SetText1(form.Text1() + "\\");
+  form.SetText1(WithBackslash(form.Text1()));
   const float r = random->Next();
   const int32_t index = PickCandidateIndex(static_cast<int32_t>(candidates.size()), r);
   const std::string picked = form.Text1() + candidates[size_t(index)];

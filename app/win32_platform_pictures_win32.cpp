@@ -85,13 +85,21 @@ bool DecodeOpaqueWithGdiplus(IStream* stream, Image& out) {
   return true;
 }
 
+}  // namespace
+
+bool Win32Platform::StartGdiplus() {
+  if (!gdiplus_) gdiplus_ = std::make_unique<GdiplusSession>();
+  return gdiplus_->ok();
+}
+
 // The size comes from the header before any decoder sees the stream: some
 // decoders (Wine's among them) decode every pixel as soon as they open it.
-bool Decode(IStream* stream, Image& out, bool wic) {
+bool Win32Platform::Decode(IStream* stream, Image& out) {
   PictureSize stated;
   if (!ReadPictureSize(stream, stated) || !SizeAllowed(stated.width, stated.height)) return false;
   LARGE_INTEGER start{};
   if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr))) return false;
+  const bool wic = decoder_ == Decoder::Automatic;
   switch (wic ? DecodeWithWic(stream, out) : WicResult::Unavailable) {
     case WicResult::Decoded:
       return true;
@@ -100,26 +108,20 @@ bool Decode(IStream* stream, Image& out, bool wic) {
     case WicResult::Unavailable:
       break;
   }
-  if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr))) return false;
+  // GDI+ starts only for the pictures that need it.
+  if (!StartGdiplus() || FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr))) return false;
   return DecodeOpaqueWithGdiplus(stream, out);
-}
-
-}  // namespace
-
-bool Win32Platform::StartGdiplus() {
-  if (!gdiplus_) gdiplus_ = std::make_unique<GdiplusSession>();
-  return gdiplus_->ok();
 }
 
 bool Win32Platform::LoadPicture(const std::string& path, Image& out) {
   try {
-    if (path.empty() || !StartGdiplus()) return false;
+    if (path.empty()) return false;
     ComRef<IStream> stream;
     if (FAILED(SHCreateStreamOnFileEx(Utf8ToWide(path).c_str(), STGM_READ | STGM_SHARE_DENY_WRITE,
                                       FILE_ATTRIBUTE_NORMAL, FALSE, nullptr, stream.out()))) {
       return false;
     }
-    return Decode(stream.get(), out, decoder_ == Decoder::Automatic);
+    return Decode(stream.get(), out);
   } catch (const std::bad_alloc&) {
     return false;  // no room for the pixels after all
   }
@@ -128,10 +130,9 @@ bool Win32Platform::LoadPicture(const std::string& path, Image& out) {
 bool Win32Platform::LoadTexture(int number, Image& out) {
   if (number < 1 || number > 9) return false;
   try {
-    if (!StartGdiplus()) return false;
     HMODULE module = resources_ ? resources_ : GetModuleHandleW(nullptr);
     ComRef<IStream> stream(ResourceStream(module, IDR_TEXTURE_FIRST + number - 1));
-    return stream && Decode(stream.get(), out, decoder_ == Decoder::Automatic);
+    return stream && Decode(stream.get(), out);
   } catch (const std::bad_alloc&) {
     return false;
   }

@@ -10,6 +10,8 @@
 
 #include "settings/platform.h"
 
+struct IStream;
+
 namespace vistrel {
 
 class GdiplusSession;
@@ -70,6 +72,7 @@ class Win32Platform final : public Platform {
 
  private:
   bool StartGdiplus();
+  bool Decode(IStream* stream, Image& out);
 
   HWND owner_ = nullptr;
   HMODULE resources_ = nullptr;

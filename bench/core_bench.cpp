@@ -1,5 +1,5 @@
 // The portable part of a change run on a large photo and a 4K screen:
-// composition, inner shadow and bitmap encoding, with Windows stubbed out.
+// composition, inner shadow and bitmap encoding, with Windows kept in memory.
 #include <benchmark/benchmark.h>
 
 #include "settings/platform.h"
@@ -28,7 +28,7 @@ const Image& Photo() {
 }
 
 // Windows stood in for: the photo and a texture in memory, writes discarded.
-class StubPlatform : public Platform {
+class InMemoryPlatform : public Platform {
  public:
   std::string GetIniString(const std::string&, const std::string&, const std::string& def,
                            const std::string&) override {
@@ -84,7 +84,7 @@ WallpaperInputs Inputs(bool centred) {
 
 // Composition and bitmap, as the composed roads run them.
 void ComposeAndEncode(benchmark::State& state, bool centred) {
-  StubPlatform platform;
+  InMemoryPlatform platform;
   SeededRandom random(43210.5f);
   const WallpaperInputs in = Inputs(centred);
   const MeasuredSize m = MeasurePicture(Photo());
@@ -99,9 +99,9 @@ void ComposeAndEncode(benchmark::State& state, bool centred) {
 void BM_CentredOverTextureWithShadow(benchmark::State& state) { ComposeAndEncode(state, true); }
 void BM_StretchedKeepingProportions(benchmark::State& state) { ComposeAndEncode(state, false); }
 
-// The whole SetWallPaper, the photo's copy out of the stub included.
+// The whole SetWallPaper, including the copy of the photo that LoadPicture hands over.
 void BM_SetWallPaper(benchmark::State& state) {
-  StubPlatform platform;
+  InMemoryPlatform platform;
   SeededRandom random(43210.5f);
   const WallpaperInputs in = Inputs(state.range(0) == 1);
   for (auto _ : state) {

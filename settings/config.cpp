@@ -5,15 +5,12 @@
 
 #include "settings/platform.h"
 #include "settings/text.h"
+#include "settings/units.h"
 #include "window/form1_model.h"
 
 namespace vistrel {
 
 namespace {
-
-constexpr int32_t kTwipsPerPixel = 15;
-
-bool EndsInBackslash(const std::string& s) { return !s.empty() && s.back() == '\\'; }
 
 // An empty path names no folder, whatever the platform would answer.
 bool IsFolder(Platform& platform, const std::string& path) {
@@ -80,8 +77,7 @@ std::string ResolvePictureFolder(Platform& platform, const std::string& pasta) {
                               platform.GetSpecialFolder(kCsidlPersonal));
   if (!IsFolder(platform, p)) p = platform.GetSpecialFolder(kCsidlPersonal);
   if (!IsFolder(platform, p)) p = "C:\\";
-  if (!EndsInBackslash(p)) p += '\\';
-  return p;
+  return WithBackslash(p);
 }
 
 void GetConfig(Platform& platform, Form1Model& form, ProcessSettings& process) {
@@ -92,7 +88,7 @@ void GetConfig(Platform& platform, Form1Model& form, ProcessSettings& process) {
 
   process.DataFolder = platform.GetSpecialFolder(kCsidlPersonal);
   if (!IsFolder(platform, process.DataFolder)) process.DataFolder = "C:\\";
-  if (!EndsInBackslash(process.DataFolder)) process.DataFolder += '\\';
+  process.DataFolder = WithBackslash(process.DataFolder);
   const std::string file = SettingsFilePath(process);
 
   const ConfigSettings c = ReadConfigSettings(platform, file);

@@ -29,4 +29,9 @@ bool TextToBool(const std::string& text) {
   return lower == "true" || lower == "verdadeiro";
 }
 
+std::string WithBackslash(std::string folder) {
+  if (folder.empty() || folder.back() != '\\') folder += '\\';
+  return folder;
+}
+
 }  // namespace vistrel

@@ -12,6 +12,9 @@ namespace vistrel {
 // field, or an empty delimiter give the empty text.
 std::string GetListField(std::string& list, const std::string& delim, int16_t n);
 
+// The folder text with one backslash at its end (none added when it has one).
+std::string WithBackslash(std::string folder);
+
 // True exactly when the text, lower-cased, is "true" or "verdadeiro".
 bool TextToBool(const std::string& text);
 

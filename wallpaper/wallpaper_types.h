@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "settings/units.h"
+
 namespace vistrel {
 
 // What a change run hands to SetWallPaper besides the picked file and the
@@ -45,7 +47,5 @@ struct ClipBox {
   float Top = 0;
   float Left = 0;
 };
-
-inline constexpr int kTwipsPerPixel = 15;
 
 }  // namespace vistrel

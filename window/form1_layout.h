@@ -8,11 +8,10 @@
 #include <span>
 
 #include "wallpaper/resample.h"
+#include "settings/units.h"
 #include "window/form1_ids.h"
 
 namespace vistrel {
-
-inline constexpr float kTwipsPerPixel = 15;
 
 // A place (Left, Top within the container) and a size (Width x Height).
 struct TwipRect {

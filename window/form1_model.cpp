@@ -6,6 +6,7 @@
 
 #include "app/version.h"
 #include "settings/config.h"
+#include "settings/units.h"
 #include "settings/platform.h"
 
 namespace vistrel {
@@ -30,7 +31,6 @@ constexpr float kPageLeft = 2475, kPageTop = 1830;
 // Natural sizes of the nine textures, in pixels.
 constexpr int kTexturePixels[9][2] = {{640, 451}, {640, 451}, {800, 600}, {800, 600}, {800, 600},
                                       {640, 480}, {800, 640}, {640, 480}, {500, 379}};
-constexpr float kTwipsPerPixel = 15;
 
 const CheckBoxState kAbsentCheckBox{0, false, false};
 const PageState kAbsentPage{false, 0, 0, 0, 0};

@@ -40,7 +40,7 @@ class ChangeRun : public ::testing::Test {
               "propor\xE7\xE3o=" + proporcao, "CheckSombra=" + sombra, "Texturas=" + texturas});
   }
   void Picture(const std::wstring& name, int w, int h, uint32_t colour) {
-    ASSERT_TRUE(WriteBytes(pics + L"\\" + name, MakeBmp(w, h, std::vector<uint32_t>(size_t(w) * h, colour))));
+    ASSERT_TRUE(WriteBytes(pics + L"\\" + name, SolidBmp(w, h, colour)));
   }
   void RunT() {
     Child child(L"T");
@@ -79,7 +79,7 @@ TEST_F(ChangeRun, PlainCasesApplyThePictureItself) {
     Picture(L"foto.bmp", w, h, kGrey);
     Settings(c.position, c.borda, c.proporcao);
     RunT();
-    const Bitmap bmp = ReadBmp(ReadBytes(bitmap));
+    const Image bmp = ReadBmp(ReadBytes(bitmap));
     ASSERT_EQ(bmp.width, w) << c.position;
     EXPECT_EQ(bmp.height, h);
     EXPECT_EQ(bmp.at(0, 0), kGrey);
@@ -94,7 +94,7 @@ TEST_F(ChangeRun, CentredPictureStandsOverATextureRaisedAboveTheCentre) {
   Picture(L"foto.bmp", 100, 60, kGrey);
   Settings("1", "True", "True");
   RunT();
-  const Bitmap bmp = ReadBmp(ReadBytes(bitmap));
+  const Image bmp = ReadBmp(ReadBytes(bitmap));
   ASSERT_EQ(bmp.width, screenW);
   ASSERT_EQ(bmp.height, screenH);
   EXPECT_EQ(Desktop(L"TileWallPaper"), L"0");
@@ -106,14 +106,14 @@ TEST_F(ChangeRun, CentredPictureStandsOverATextureRaisedAboveTheCentre) {
   EXPECT_NE(bmp.at(screenW / 2, top + 64 + 1), kGrey);
   // A texture fills the rest: not black.
   const uint32_t corner = bmp.at(5, 5);
-  EXPECT_GT(Red(corner) + Green(corner) + Blue(corner), 0);
+  EXPECT_GT(PixelRed(corner) + PixelGreen(corner) + PixelBlue(corner), 0);
 }
 
 TEST_F(ChangeRun, NoTextureEnabledLeavesTheBackgroundBlackAndTheShadowDarkensTheEdge) {
   Picture(L"foto.bmp", 100, 80, kGrey);
   Settings("1", "True", "True", "True", ",");
   RunT();
-  const Bitmap bmp = ReadBmp(ReadBytes(bitmap));
+  const Image bmp = ReadBmp(ReadBytes(bitmap));
   ASSERT_EQ(bmp.width, screenW);
   EXPECT_EQ(bmp.at(3, 3), 0u);
   const int left = int(screenW / 2.0 - 104 / 2.0 + 0.5);
@@ -121,7 +121,7 @@ TEST_F(ChangeRun, NoTextureEnabledLeavesTheBackgroundBlackAndTheShadowDarkensThe
   // Black at the picture's outer edge, the picture's grey 30 pixels in.
   EXPECT_EQ(bmp.at(left, mid), 0u);
   EXPECT_EQ(bmp.at(left + 30, mid), kGrey);
-  const int r = Red(bmp.at(left + 10, mid));
+  const int r = PixelRed(bmp.at(left + 10, mid));
   EXPECT_GT(r, 60);
   EXPECT_LT(r, 140);
 }
@@ -131,7 +131,7 @@ TEST_F(ChangeRun, KeptProportionsFitsATallPictureToTheScreenHeight) {
   Picture(L"retrato.bmp", 30, 60, kGrey);
   Settings("3", "False", "True");
   RunT();
-  const Bitmap bmp = ReadBmp(ReadBytes(bitmap));
+  const Image bmp = ReadBmp(ReadBytes(bitmap));
   ASSERT_EQ(bmp.width, screenW);
   EXPECT_EQ(Desktop(L"WallPaperStyle"), L"2");
   EXPECT_EQ(bmp.at(screenW / 2, 0), kGrey);
@@ -144,7 +144,7 @@ TEST_F(ChangeRun, KeptProportionsFitsAWidePictureToTheScreenWidthOverATexture) {
   Picture(L"panorama.bmp", 300, 60, kGrey);
   Settings("3", "True", "True", "True", ",9,");  // the inner shadow is for a centred picture only
   RunT();
-  const Bitmap bmp = ReadBmp(ReadBytes(bitmap));
+  const Image bmp = ReadBmp(ReadBytes(bitmap));
   ASSERT_EQ(bmp.width, screenW);
   EXPECT_EQ(Desktop(L"TileWallPaper"), L"0");
   EXPECT_EQ(Desktop(L"WallPaperStyle"), L"2");
@@ -179,7 +179,7 @@ TEST_F(ChangeRun, PicturesThatDoNotLoadEndTheRunWithNothingChanged) {
   std::string jpeg = "\xFF\xD8\xFF\xE0";
   jpeg += std::string(60, '\x11');  // a JPEG that stops after its first bytes
   // A BMP whose header claims 100000 x 100000 pixels.
-  std::string huge = MakeBmp(2, 2, {0, 0, 0, 0});
+  std::string huge = SolidBmp(2, 2, 0);
   for (int i = 0; i < 4; ++i) {
     huge[18 + i] = char((100000 >> (8 * i)) & 255);
     huge[22 + i] = char((100000 >> (8 * i)) & 255);

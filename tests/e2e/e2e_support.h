@@ -15,6 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "wallpaper/bmp.h"
+#include "wallpaper/image.h"
+
 namespace vistrel::e2e {
 
 // The executable's Windows path (the build gives its Unix path; Wine shows
@@ -199,9 +202,11 @@ inline HWND FindWindowOf(DWORD pid, const wchar_t* className, DWORD ms = 20000) 
   return nullptr;
 }
 
+// A window's text, asked of the window itself (GetWindowText does not ask a
+// control of another process).
 inline std::wstring WindowText(HWND h) {
   wchar_t buf[2048] = {};
-  GetWindowTextW(h, buf, 2048);
+  SendMessageW(h, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(buf));
   return buf;
 }
 
@@ -228,78 +233,18 @@ inline void Answer(HWND box, int id) {
   PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(box, id)));
 }
 
-// A 24-bit bottom-up BMP of the given pixels (0x00RRGGBB, top-down).
-inline std::string MakeBmp(int w, int h, const std::vector<uint32_t>& px) {
-  const int stride = (w * 3 + 3) & ~3;
-  const uint32_t dataSize = uint32_t(stride * h), fileSize = 54 + dataSize;
-  std::string b(54, '\0');
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 255);
-  };
-  b[0] = 'B';
-  b[1] = 'M';
-  put32(2, fileSize);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, uint32_t(w));
-  put32(22, uint32_t(h));
-  b[26] = 1;
-  b[28] = 24;
-  put32(34, dataSize);
-  for (int y = h - 1; y >= 0; --y) {
-    std::string row(size_t(stride), '\0');
-    for (int x = 0; x < w; ++x) {
-      const uint32_t p = px[size_t(y) * size_t(w) + size_t(x)];
-      row[size_t(x) * 3] = char(p & 255);
-      row[size_t(x) * 3 + 1] = char((p >> 8) & 255);
-      row[size_t(x) * 3 + 2] = char((p >> 16) & 255);
-    }
-    b += row;
-  }
-  return b;
+// A BMP of one colour (0x00RRGGBB), written by the program's own encoder:
+// the decoders under test are Windows'.
+inline std::string SolidBmp(int w, int h, uint32_t colour) {
+  const std::vector<uint8_t> bytes = EncodeBmp(Image(w, h, colour));
+  return {bytes.begin(), bytes.end()};
 }
 
-// A BMP file read back: size and pixels (0x00RRGGBB, top-down); width 0 when
-// the bytes are no 24- or 32-bit BMP.
-struct Bitmap {
-  int width = 0, height = 0;
-  std::vector<uint32_t> px;
-  uint32_t at(int x, int y) const { return px[size_t(y) * size_t(width) + size_t(x)]; }
-};
-inline Bitmap ReadBmp(const std::string& b) {
-  Bitmap out;
-  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return out;
-  auto get32 = [&](size_t at) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= uint32_t(uint8_t(b[at + i])) << (8 * i);
-    return v;
-  };
-  const uint32_t off = get32(10);
-  const int w = int(get32(18));
-  int h = int(get32(22));
-  const int bpp = uint8_t(b[28]) | (uint8_t(b[29]) << 8);
-  const bool topDown = h < 0;
-  if (topDown) h = -h;
-  if (w <= 0 || h <= 0 || (bpp != 24 && bpp != 32)) return out;
-  const int bytes = bpp / 8;
-  const size_t stride = (size_t(w) * size_t(bytes) + 3) & ~size_t(3);
-  if (off + stride * size_t(h) > b.size()) return out;
-  out.width = w;
-  out.height = h;
-  out.px.resize(size_t(w) * size_t(h));
-  for (int y = 0; y < h; ++y) {
-    const size_t row = off + stride * size_t(topDown ? y : h - 1 - y);
-    for (int x = 0; x < w; ++x) {
-      const size_t p = row + size_t(x) * size_t(bytes);
-      out.px[size_t(y) * size_t(w) + size_t(x)] =
-          uint32_t(uint8_t(b[p])) | uint32_t(uint8_t(b[p + 1])) << 8 | uint32_t(uint8_t(b[p + 2])) << 16;
-    }
-  }
+// A BMP file read back; an empty image when the bytes are no 24- or 32-bit BMP.
+inline Image ReadBmp(const std::string& bytes) {
+  Image out;
+  DecodeBmp({bytes.begin(), bytes.end()}, out);
   return out;
 }
-
-inline int Red(uint32_t p) { return int((p >> 16) & 255); }
-inline int Green(uint32_t p) { return int((p >> 8) & 255); }
-inline int Blue(uint32_t p) { return int(p & 255); }
 
 }  // namespace vistrel::e2e

@@ -44,14 +44,6 @@ inline HWND Descendant(HWND root, int id) {
   return s.found;
 }
 
-// A control's text, asked of the control itself (GetWindowText does not ask
-// a window of another process).
-inline std::wstring ControlText(HWND h) {
-  wchar_t buf[1024] = {};
-  SendMessageW(h, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buf));
-  return buf;
-}
-
 // Where a window stands within its parent's client area.
 inline RECT PlaceInParent(HWND h) {
   RECT r{};

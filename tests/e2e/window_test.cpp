@@ -220,7 +220,7 @@ TEST_F(SettingsWindow, OkWithAMissingFolderAsksYesKeepsTheWindowNoClosesIt) {
   EXPECT_TRUE(IsWindow(form));
   EXPECT_EQ(child->Wait(0), static_cast<DWORD>(STILL_ACTIVE));
   EXPECT_FALSE(FileExists(IniPath()));
-  EXPECT_EQ(ControlText(Descendant(form, IDE_TEXT1)), missing);
+  EXPECT_EQ(WindowText(Descendant(form, IDE_TEXT1)), missing);
   EXPECT_EQ(VisiblePages(form), 1 << 2);
 
   PostMessageW(ok, BM_CLICK, 0, 0);
