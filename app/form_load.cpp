@@ -3,12 +3,13 @@
 #include <memory>
 #include <vector>
 
-#include "settings/platform.h"
+#include "platform/platform.h"
 #include "settings/text.h"
 #include "wallpaper/fitting.h"
 #include "wallpaper/random.h"
 #include "wallpaper/schedule.h"
 #include "window/form1_model.h"
+#include "window/form1_settings.h"
 
 namespace vistrel {
 namespace {

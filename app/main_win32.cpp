@@ -1,14 +1,14 @@
 // Process entry: loads the settings, takes the road that the command line
 // asks for, and shows the settings window when that road leads there.
-#include "settings/windows_win32.h"
+#include "platform/windows_win32.h"
 
 #include <commctrl.h>
 #include <objbase.h>
 
 #include "app/form_load.h"
-#include "app/win32_platform_win32.h"
-#include "settings/handles_win32.h"
-#include "settings/text_win32.h"
+#include "platform/handles_win32.h"
+#include "platform/platform_win32.h"
+#include "platform/text_win32.h"
 #include "window/form1_model.h"
 #include "window/form1_window_win32.h"
 

@@ -2,7 +2,7 @@
 // write it as a BMP, nothing else. Without arguments it only starts and ends,
 // which measures what Wine itself costs.
 // Usage: decode_baseline PICTURE OUTPUT.bmp
-#include "settings/windows_win32.h"
+#include "platform/windows_win32.h"
 
 #include <objidl.h>  // gdiplus.h needs it with WIN32_LEAN_AND_MEAN
 #include <gdiplus.h>

@@ -2,11 +2,11 @@
 // composition, inner shadow and bitmap encoding, with Windows kept in memory.
 #include <benchmark/benchmark.h>
 
-#include "settings/platform.h"
+#include "platform/image.h"
+#include "platform/platform.h"
 #include "wallpaper/bmp.h"
 #include "wallpaper/compose.h"
 #include "wallpaper/fitting.h"
-#include "wallpaper/image.h"
 #include "wallpaper/random.h"
 #include "wallpaper/resample.h"
 

@@ -20,7 +20,7 @@ endif()
 target_link_libraries(vistrel PRIVATE vistrel_win32)
 target_compile_options(vistrel PRIVATE -Wall -Wextra)
 set_source_files_properties(assets/vistrel.rc PROPERTIES
-  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/app/version.h")
+  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/assets/version.h")
 target_include_directories(vistrel PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/assets)
 
 # GoogleTest built from Debian's sources with the cross compiler.

@@ -3,19 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "settings/platform.h"
+#include "platform/platform.h"
 #include "settings/text.h"
 #include "settings/units.h"
-#include "window/form1_model.h"
 
 namespace vistrel {
 
 namespace {
-
-// An empty path names no folder, whatever the platform would answer.
-bool IsFolder(Platform& platform, const std::string& path) {
-  return !path.empty() && platform.FolderExists(path);
-}
 
 int32_t PixelsToTwips(int pixels) {
   int64_t twips = static_cast<int64_t>(std::max(pixels, 0)) * kTwipsPerPixel;
@@ -29,6 +23,29 @@ int16_t ReadIndex(Platform& platform, const std::string& file, const char* key, 
 }
 
 }  // namespace
+
+// An empty path names no folder, whatever the platform would answer.
+bool IsFolder(Platform& platform, const std::string& path) {
+  return !path.empty() && platform.FolderExists(path);
+}
+
+void FixScreenAndDataFolder(Platform& platform, ProcessSettings& process) {
+  process.ScreenArea.Left = 0;
+  process.ScreenArea.Top = 0;
+  process.ScreenArea.Height = PixelsToTwips(platform.ScreenHeightPixels());
+  process.ScreenArea.Width = PixelsToTwips(platform.ScreenWidthPixels());
+
+  process.DataFolder = platform.GetSpecialFolder(kCsidlPersonal);
+  if (!IsFolder(platform, process.DataFolder)) process.DataFolder = "C:\\";
+  process.DataFolder = WithBackslash(process.DataFolder);
+}
+
+void TakeProcessValues(const ConfigSettings& c, ProcessSettings& process) {
+  process.Position = c.Position;
+  process.Borda = c.Borda;
+  process.Proporcao = c.Proporcao;
+  process.Trocar = c.Trocar;
+}
 
 std::string SettingsFilePath(const ProcessSettings& process) {
   return process.DataFolder + kSettingsFileName;
@@ -80,50 +97,6 @@ std::string ResolvePictureFolder(Platform& platform, const std::string& pasta) {
   return WithBackslash(p);
 }
 
-void GetConfig(Platform& platform, Form1Model& form, ProcessSettings& process) {
-  process.ScreenArea.Left = 0;
-  process.ScreenArea.Top = 0;
-  process.ScreenArea.Height = PixelsToTwips(platform.ScreenHeightPixels());
-  process.ScreenArea.Width = PixelsToTwips(platform.ScreenWidthPixels());
-
-  process.DataFolder = platform.GetSpecialFolder(kCsidlPersonal);
-  if (!IsFolder(platform, process.DataFolder)) process.DataFolder = "C:\\";
-  process.DataFolder = WithBackslash(process.DataFolder);
-  const std::string file = SettingsFilePath(process);
-
-  const ConfigSettings c = ReadConfigSettings(platform, file);
-  form.SetText1(ResolvePictureFolder(platform, c.Pasta));
-  process.Position = c.Position;
-  process.Borda = c.Borda;
-  process.Proporcao = c.Proporcao;
-  process.Trocar = c.Trocar;
-
-  // The order below matters: each value runs the reactions of its control.
-  form.SetCheckSombra(c.CheckSombra ? 1 : 0);
-  form.SelectOpt(c.Position);
-  form.SelectOptTrocar(c.Trocar);
-  form.ChooseSample();
-  for (int n = 1; n <= 9; ++n)
-    if (c.Texturas[n - 1]) form.SetCheck1(n, 1);
-  form.SetChkBorda(c.Borda ? 1 : 0);
-  form.SetCheckP(c.Proporcao ? 1 : 0);
-  form.SetPicture4BackColor(kPreviewScreenColour);
-  form.SetPicture6BackColor(kPreviewScreenColour);
-}
-
-ConfigSettings ConfigFromForm(const Form1Model& form) {
-  ConfigSettings c;
-  c.Pasta = form.Text1();
-  // Loading always selects one option of each group; 1 stands in before it.
-  c.Position = static_cast<int16_t>(form.SelectedOpt() != 0 ? form.SelectedOpt() : 1);
-  c.Trocar = static_cast<int16_t>(form.SelectedOptTrocar() != 0 ? form.SelectedOptTrocar() : 1);
-  c.Borda = form.ChkBorda().value == 1;
-  c.Proporcao = form.CheckP().value == 1;
-  c.CheckSombra = form.CheckSombra().value == 1;
-  for (int n = 1; n <= 9; ++n) c.Texturas[n - 1] = form.Check1(n).value == 1;
-  return c;
-}
-
 void WriteConfigSettings(Platform& platform, const ConfigSettings& c, const std::string& file) {
   platform.WriteIniString(kConfigSection, kKeyPasta, c.Pasta, file);
   platform.WriteIniString(kConfigSection, kKeyPosition, std::to_string(c.Position), file);
@@ -135,10 +108,6 @@ void WriteConfigSettings(Platform& platform, const ConfigSettings& c, const std:
   for (int n = 1; n <= 9; ++n)
     if (c.Texturas[n - 1]) list += std::to_string(n) + ",";
   platform.WriteIniString(kConfigSection, kKeyTexturas, list, file);
-}
-
-void SalvarConfig(Platform& platform, const Form1Model& form, const ProcessSettings& process) {
-  WriteConfigSettings(platform, ConfigFromForm(form), SettingsFilePath(process));
 }
 
 }  // namespace vistrel

@@ -1,5 +1,6 @@
 // The settings of section "Config" of vistrel.ini, the process-wide values
-// that loading fixes, and loading/saving them through the settings window.
+// that loading fixes, and reading and writing the file's keys. Loading them
+// into the window's controls, and saving from there, is the window's own.
 #pragma once
 
 #include <array>
@@ -10,7 +11,6 @@
 namespace vistrel {
 
 class Platform;
-class Form1Model;
 
 inline constexpr char kConfigSection[] = "Config";
 inline constexpr char kSettingsFileName[] = "vistrel.ini";
@@ -71,6 +71,16 @@ struct ProcessSettings {
   bool Proporcao = true;
 };
 
+// An empty path names no folder, whatever the platform would answer.
+bool IsFolder(Platform& platform, const std::string& path);
+
+// The first steps of loading: the screen's size in twips and the data folder
+// (the documents folder, or "C:\" without one), ending in "\".
+void FixScreenAndDataFolder(Platform& platform, ProcessSettings& process);
+
+// The process-wide copies of the loaded Position, Trocar, Borda and Proporcao.
+void TakeProcessValues(const ConfigSettings& config, ProcessSettings& process);
+
 // DataFolder followed by "vistrel.ini".
 std::string SettingsFilePath(const ProcessSettings& process);
 
@@ -87,17 +97,7 @@ ConfigSettings ReadConfigSettings(Platform& platform, const std::string& file);
 // The picture folder's fallback chain, ending in "\".
 std::string ResolvePictureFolder(Platform& platform, const std::string& pasta);
 
-// Loading: screen, data folder, the settings file, then the window's controls
-// (running their reactions) and the process-wide values.
-void GetConfig(Platform& platform, Form1Model& form, ProcessSettings& process);
-
-// The settings as the window's controls hold them.
-ConfigSettings ConfigFromForm(const Form1Model& form);
-
 // Writes the seven keys in their fixed order and form.
 void WriteConfigSettings(Platform& platform, const ConfigSettings& config, const std::string& file);
-
-// Saving: the window's controls to the settings file of this process.
-void SalvarConfig(Platform& platform, const Form1Model& form, const ProcessSettings& process);
 
 }  // namespace vistrel

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "wallpaper/image.h"
+#include "platform/image.h"
 
 namespace vistrel {
 

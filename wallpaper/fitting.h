@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "settings/platform.h"
-#include "wallpaper/image.h"
+#include "platform/image.h"
+#include "platform/platform.h"
 #include "wallpaper/random.h"
 #include "wallpaper/wallpaper_types.h"
 

@@ -3,7 +3,7 @@
 // clipped to the target. Deterministic, in whole-number arithmetic.
 #pragma once
 
-#include "wallpaper/image.h"
+#include "platform/image.h"
 
 namespace vistrel {
 

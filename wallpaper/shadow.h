@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "wallpaper/image.h"
+#include "platform/image.h"
 
 namespace vistrel {
 

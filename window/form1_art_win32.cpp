@@ -8,9 +8,9 @@
 #include <new>
 
 #include "assets/resource_ids.h"
-#include "settings/handles_win32.h"
-#include "settings/platform.h"
-#include "wallpaper/gdiplus_decode_win32.h"
+#include "platform/gdiplus_decode_win32.h"
+#include "platform/handles_win32.h"
+#include "platform/platform.h"
 #include "wallpaper/resample.h"
 
 namespace vistrel {

@@ -8,8 +8,8 @@
 #include <map>
 #include <memory>
 
-#include "settings/windows_win32.h"
-#include "wallpaper/image.h"
+#include "platform/image.h"
+#include "platform/windows_win32.h"
 #include "window/form1_model.h"
 
 namespace vistrel {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <span>
 
-#include "wallpaper/resample.h"
 #include "settings/units.h"
+#include "wallpaper/resample.h"
 #include "window/form1_ids.h"
 
 namespace vistrel {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "app/version.h"
-#include "settings/config.h"
+#include "assets/version.h"
+#include "platform/platform.h"
 #include "settings/units.h"
-#include "settings/platform.h"
+#include "window/form1_settings.h"
 
 namespace vistrel {
 

@@ -3,7 +3,7 @@
 // texture thumbnails. Each window paints into a back buffer first.
 #include <algorithm>
 
-#include "settings/text_win32.h"
+#include "platform/text_win32.h"
 #include "window/form1_preview.h"
 #include "window/form1_view_win32.h"
 

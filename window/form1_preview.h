@@ -8,7 +8,7 @@
 #include <functional>
 #include <span>
 
-#include "wallpaper/image.h"
+#include "platform/image.h"
 #include "window/form1_model.h"
 
 namespace vistrel {

@@ -3,7 +3,7 @@
 // that changed.
 #include "window/form1_view_win32.h"
 
-#include "settings/text_win32.h"
+#include "platform/text_win32.h"
 
 namespace vistrel {
 

@@ -7,10 +7,10 @@
 
 #include <new>
 
-#include "app/win32_platform_win32.h"
 #include "assets/resource_ids.h"
+#include "platform/platform_win32.h"
+#include "platform/text_win32.h"
 #include "settings/config.h"
-#include "settings/text_win32.h"
 #include "window/form1_window_win32.h"
 
 namespace vistrel {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "settings/windows_win32.h"
+#include "platform/windows_win32.h"
 #include "window/form1_art_win32.h"
 #include "window/form1_layout.h"
 #include "window/form1_model.h"

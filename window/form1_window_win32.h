@@ -1,7 +1,7 @@
 // The settings window on screen: the Win32 view of Form1's model.
 #pragma once
 
-#include "settings/windows_win32.h"
+#include "platform/windows_win32.h"
 
 namespace vistrel {
 

@@ -2,7 +2,7 @@
 // back in its destructor.
 #pragma once
 
-#include "settings/windows_win32.h"
+#include "platform/windows_win32.h"
 
 namespace vistrel {
 

@@ -3,7 +3,7 @@
 // registry and the wallpaper bitmap it leaves behind.
 #pragma once
 
-#include "settings/windows_win32.h"
+#include "platform/windows_win32.h"
 
 #include <shlobj.h>
 
@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/image.h"
 #include "wallpaper/bmp.h"
-#include "wallpaper/image.h"
 
 namespace vistrel::e2e {
 

@@ -2,14 +2,14 @@
 // its parts, real mouse and keyboard input, waiting, and screenshots.
 #pragma once
 
-#include "settings/windows_win32.h"
+#include "platform/windows_win32.h"
 
 #include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
 
-#include "settings/handles_win32.h"
+#include "platform/handles_win32.h"
 #include "tests/e2e/e2e_support.h"
 #include "window/form1_layout.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "settings/platform.h"
-#include "wallpaper/image.h"
+#include "platform/image.h"
+#include "platform/platform.h"
 
 namespace vistrel::testing {
 

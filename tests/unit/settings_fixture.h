@@ -8,6 +8,7 @@
 #include "settings/config.h"
 #include "tests/unit/fake_platform.h"
 #include "window/form1_model.h"
+#include "window/form1_settings.h"
 
 namespace vistrel::testing {
 

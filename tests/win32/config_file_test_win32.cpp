@@ -3,10 +3,11 @@
 // under an English and a Portuguese Windows.
 #include <gtest/gtest.h>
 
-#include "app/win32_platform_win32.h"
+#include "platform/platform_win32.h"
 #include "settings/config.h"
 #include "tests/win32/test_support_win32.h"
 #include "window/form1_model.h"
+#include "window/form1_settings.h"
 
 namespace vistrel::testing {
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/win32_platform_win32.h"
-#include "settings/handles_win32.h"
-#include "settings/text_win32.h"
+#include "platform/handles_win32.h"
+#include "platform/image.h"
+#include "platform/platform_win32.h"
+#include "platform/text_win32.h"
 #include "tests/win32/test_support_win32.h"
-#include "wallpaper/image.h"
 
 namespace vistrel {
 namespace {

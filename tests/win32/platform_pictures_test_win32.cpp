@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "app/win32_picture_size_win32.h"
-#include "app/win32_platform_win32.h"
 #include "assets/resource_ids.h"
-#include "settings/handles_win32.h"
-#include "settings/text_win32.h"
+#include "platform/handles_win32.h"
+#include "platform/image.h"
+#include "platform/picture_header_win32.h"
+#include "platform/platform_win32.h"
+#include "platform/text_win32.h"
 #include "tests/win32/picture_fixtures_win32.h"
 #include "tests/win32/test_support_win32.h"
-#include "wallpaper/image.h"
 
 #include <shlwapi.h>
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <thread>
 
-#include "app/win32_platform_win32.h"
-#include "settings/handles_win32.h"
-#include "settings/text_win32.h"
+#include "platform/handles_win32.h"
+#include "platform/platform_win32.h"
+#include "platform/text_win32.h"
 #include "tests/win32/test_support_win32.h"
 
 namespace vistrel {

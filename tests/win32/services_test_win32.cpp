@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "settings/handles_win32.h"
-#include "settings/services_win32.h"
-#include "settings/text_win32.h"
+#include "platform/handles_win32.h"
+#include "platform/services_win32.h"
+#include "platform/text_win32.h"
 #include "tests/win32/test_support_win32.h"
 
 namespace vistrel {

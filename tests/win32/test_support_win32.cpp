@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "settings/handles_win32.h"
-#include "settings/text_win32.h"
+#include "platform/handles_win32.h"
+#include "platform/text_win32.h"
 
 namespace vistrel::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/windows_win32.h"
+#include "platform/windows_win32.h"
 
 namespace vistrel::testing {
 

@@ -1,9 +1,9 @@
-#include "wallpaper/gdiplus_decode_win32.h"
+#include "platform/gdiplus_decode_win32.h"
 
 #include <shlwapi.h>
 
-#include "settings/handles_win32.h"
-#include "wallpaper/image.h"
+#include "platform/handles_win32.h"
+#include "platform/image.h"
 
 namespace vistrel {
 

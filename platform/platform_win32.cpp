@@ -1,14 +1,14 @@
 // Win32Platform: settings file, registry, shell, clock, locale, screen and
-// message boxes. Files and pictures are in win32_platform_files_win32.cpp and
-// win32_platform_pictures_win32.cpp.
-#include "app/win32_platform_win32.h"
+// message boxes. Files and pictures are in files_win32.cpp and
+// pictures_win32.cpp.
+#include "platform/platform_win32.h"
 
 #include <iterator>
 #include <string_view>
 
-#include "settings/handles_win32.h"
-#include "settings/services_win32.h"
-#include "settings/text_win32.h"
+#include "platform/handles_win32.h"
+#include "platform/services_win32.h"
+#include "platform/text_win32.h"
 
 namespace vistrel {
 

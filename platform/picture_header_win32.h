@@ -3,7 +3,7 @@
 // the memory.
 #pragma once
 
-#include "settings/windows_win32.h"
+#include "platform/windows_win32.h"
 
 #include <objidl.h>
 

@@ -1,15 +1,15 @@
 // Win32Platform: folders, the picture list, the executable's path, replacing
 // a file and the desktop wallpaper call. Paths go to Windows as UTF-16, so
 // names that the ANSI code page cannot hold still work.
-#include "app/win32_platform_win32.h"
+#include "platform/platform_win32.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
 
-#include "settings/handles_win32.h"
-#include "settings/text_win32.h"
+#include "platform/handles_win32.h"
+#include "platform/text_win32.h"
 
 namespace vistrel {
 namespace {

@@ -1,15 +1,15 @@
 // Win32Platform: decoding pictures (BMP, JPEG, GIF's first frame) with GDI+,
 // from a file or from a texture resource.
-#include "app/win32_platform_win32.h"
+#include "platform/platform_win32.h"
 
 #include <new>
 
-#include "app/win32_picture_size_win32.h"
-#include "wallpaper/gdiplus_decode_win32.h"
 #include "assets/resource_ids.h"
-#include "settings/handles_win32.h"
-#include "settings/text_win32.h"
-#include "wallpaper/image.h"
+#include "platform/gdiplus_decode_win32.h"
+#include "platform/handles_win32.h"
+#include "platform/image.h"
+#include "platform/picture_header_win32.h"
+#include "platform/text_win32.h"
 
 #include <shlwapi.h>
 #include <wincodec.h>

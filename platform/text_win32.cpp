@@ -1,8 +1,8 @@
-#include "settings/text_win32.h"
+#include "platform/text_win32.h"
 
 #include <climits>
 
-#include "settings/windows_win32.h"
+#include "platform/windows_win32.h"
 
 namespace vistrel {
 namespace {

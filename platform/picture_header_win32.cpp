@@ -1,4 +1,4 @@
-#include "app/win32_picture_size_win32.h"
+#include "platform/picture_header_win32.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "settings/windows_win32.h"
+#include "platform/windows_win32.h"
 
 namespace vistrel {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 // First, so that <windows.h> cannot rename the seam's ReplaceFile.
-#include "settings/windows_win32.h"
+#include "platform/windows_win32.h"
 
-#include "settings/platform.h"
+#include "platform/platform.h"
 
 struct IStream;
 

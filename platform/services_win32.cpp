@@ -1,10 +1,10 @@
-#include "settings/services_win32.h"
+#include "platform/services_win32.h"
 
 #include <cstring>
 #include <string_view>
 
-#include "settings/handles_win32.h"
-#include "settings/text_win32.h"
+#include "platform/handles_win32.h"
+#include "platform/text_win32.h"
 
 namespace vistrel {
 namespace {

@@ -2,7 +2,7 @@
 // destructor, so every path out of a function gives it back.
 #pragma once
 
-#include "settings/windows_win32.h"
+#include "platform/windows_win32.h"
 
 #include <objidl.h>
 #include <oleauto.h>

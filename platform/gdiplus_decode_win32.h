@@ -2,7 +2,7 @@
 // window's artwork, and the program's raw data resources as streams.
 #pragma once
 
-#include "settings/windows_win32.h"
+#include "platform/windows_win32.h"
 
 #include <objidl.h>
 
