@@ -1,5 +1,6 @@
 # Cross build of the same sources for 64-bit Windows (MinGW-w64, posix threads):
-# the tree whose tests run under 64-bit Wine where the kernel runs no 32-bit code.
+# only for the end-to-end benchmark where the kernel runs no 32-bit code, since
+# times of the 32-bit product under emulation would measure the emulator.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)

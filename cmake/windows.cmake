@@ -29,39 +29,49 @@ set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-# Every Windows test binary runs through Wine in the build tree's own prefix;
-# the tree tells the runner whether its programs are 32- or 64-bit.
+# Every Windows program runs through Wine in the build tree's own prefix; the
+# tree tells the runner whether its programs are 32- or 64-bit.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   file(WRITE ${CMAKE_BINARY_DIR}/wine-arch win64)
 else()
   file(WRITE ${CMAKE_BINARY_DIR}/wine-arch win32)
 endif()
-set(WINE_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/winerun ${CMAKE_BINARY_DIR})
 
-file(GLOB WIN32_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/*.cpp)
-if(WIN32_TESTS)
-  add_executable(win32_tests ${WIN32_TESTS})
-  target_link_libraries(win32_tests PRIVATE vistrel_win32 gtest gtest_main)
-  set_target_properties(win32_tests PROPERTIES CROSSCOMPILING_EMULATOR "${WINE_EMULATOR}")
-  add_test(NAME win32_tests_en COMMAND win32_tests)
-  set_tests_properties(win32_tests_en PROPERTIES ENVIRONMENT "LANG=en_US.UTF-8;LC_ALL=en_US.UTF-8")
-  # The locale-sensitive cases once more under a Portuguese Windows.
-  add_test(NAME win32_tests_pt COMMAND win32_tests --gtest_filter=*Locale*)
-  set_tests_properties(win32_tests_pt PROPERTIES ENVIRONMENT "LANG=pt_BR.UTF-8;LC_ALL=pt_BR.UTF-8")
-endif()
+# The tests run on the product, the 32-bit tree; the 64-bit tree of the same
+# sources only serves the end-to-end benchmark where 32-bit code runs emulated.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(WINE_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/winerun ${CMAKE_BINARY_DIR})
 
-file(GLOB E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
-if(E2E_TESTS)
-  add_executable(e2e_tests ${E2E_TESTS})
-  target_link_libraries(e2e_tests PRIVATE vistrel_win32 gtest gtest_main)
-  target_compile_definitions(e2e_tests PRIVATE
-    VISTREL_EXE="$<TARGET_FILE:vistrel>" VISTREL_SHOTS_DIR="${CMAKE_BINARY_DIR}/screenshots")
-  add_dependencies(e2e_tests vistrel)
-  set_target_properties(e2e_tests PROPERTIES CROSSCOMPILING_EMULATOR "${WINE_EMULATOR}")
-  add_test(NAME e2e_tests_en COMMAND e2e_tests)
-  set_tests_properties(e2e_tests_en PROPERTIES ENVIRONMENT "LANG=en_US.UTF-8;LC_ALL=en_US.UTF-8")
-  add_test(NAME e2e_tests_pt COMMAND e2e_tests --gtest_filter=*Locale*)
-  set_tests_properties(e2e_tests_pt PROPERTIES ENVIRONMENT "LANG=pt_BR.UTF-8;LC_ALL=pt_BR.UTF-8")
+  file(GLOB WIN32_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/*.cpp)
+  if(WIN32_TESTS)
+    add_executable(win32_tests ${WIN32_TESTS})
+    target_link_libraries(win32_tests PRIVATE vistrel_win32 gtest gtest_main)
+    set_target_properties(win32_tests PROPERTIES CROSSCOMPILING_EMULATOR "${WINE_EMULATOR}")
+    add_test(NAME win32_tests_en COMMAND win32_tests)
+    set_tests_properties(win32_tests_en PROPERTIES ENVIRONMENT "LANG=en_US.UTF-8;LC_ALL=en_US.UTF-8")
+    # The locale-sensitive cases once more under a Portuguese Windows.
+    add_test(NAME win32_tests_pt COMMAND win32_tests --gtest_filter=*Locale*)
+    set_tests_properties(win32_tests_pt PROPERTIES ENVIRONMENT "LANG=pt_BR.UTF-8;LC_ALL=pt_BR.UTF-8")
+  endif()
+
+  file(GLOB E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
+  if(E2E_TESTS)
+    add_executable(e2e_tests ${E2E_TESTS})
+    target_link_libraries(e2e_tests PRIVATE vistrel_win32 gtest gtest_main)
+    target_compile_definitions(e2e_tests PRIVATE
+      VISTREL_EXE="$<TARGET_FILE:vistrel>" VISTREL_SHOTS_DIR="${CMAKE_BINARY_DIR}/screenshots")
+    add_dependencies(e2e_tests vistrel)
+    set_target_properties(e2e_tests PROPERTIES CROSSCOMPILING_EMULATOR "${WINE_EMULATOR}")
+    add_test(NAME e2e_tests_en COMMAND e2e_tests)
+    set_tests_properties(e2e_tests_en PROPERTIES ENVIRONMENT "LANG=en_US.UTF-8;LC_ALL=en_US.UTF-8")
+    add_test(NAME e2e_tests_pt COMMAND e2e_tests --gtest_filter=*Locale*)
+    set_tests_properties(e2e_tests_pt PROPERTIES ENVIRONMENT "LANG=pt_BR.UTF-8;LC_ALL=pt_BR.UTF-8")
+  endif()
+
+  # Waits for the settings window to finish painting and saves a picture of
+  # it (scripts/run, without a display).
+  add_executable(window_shot tests/tools/window_shot_win32.cpp)
+  target_link_libraries(window_shot PRIVATE vistrel_win32)
 endif()
 
 # The end-to-end benchmark's yardstick (bench/e2e_bench.sh runs it).

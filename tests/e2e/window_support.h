@@ -1,5 +1,6 @@
 // Helpers for driving the settings window of a running vistrel.exe: finding
-// its parts, real mouse and keyboard input, waiting, and screenshots.
+// its parts, real mouse and keyboard input, waiting, and screenshots once
+// it has finished painting.
 #pragma once
 
 #include "platform/windows_win32.h"
@@ -11,6 +12,7 @@
 
 #include "platform/handles_win32.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/screenshot_support.h"
 #include "window/form1_layout.h"
 
 namespace vistrel::e2e {
@@ -122,39 +124,6 @@ inline void Drag(POINT from, POINT to, std::initializer_list<DWORD> downs) {
     MouseTo({from.x + (to.x - from.x) * step / 5, from.y + (to.y - from.y) * step / 5});
   for (DWORD d : downs) MouseButton(d << 1);  // each ..UP flag is its ..DOWN flag doubled
   Pause(200);
-}
-
-// ---- Screenshots ----
-
-// Saves what the screen shows of the window as a PNG file.
-inline bool SaveShot(HWND h, const std::wstring& path) {
-  RECT r{};
-  GetWindowRect(h, &r);
-  const int w = r.right - r.left, ht = r.bottom - r.top;
-  HDC screen = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screen);
-  HBITMAP bmp = CreateCompatibleBitmap(screen, w, ht);
-  HGDIOBJ old = SelectObject(mem, bmp);
-  BitBlt(mem, 0, 0, w, ht, screen, r.left, r.top, SRCCOPY);
-  SelectObject(mem, old);
-  DeleteDC(mem);
-  ReleaseDC(nullptr, screen);
-
-  bool saved = false;
-  {
-    GdiplusSession gdiplus;
-    GdipBitmap image;
-    // The PNG encoder of GDI+.
-    const CLSID png = {
-        0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
-    if (gdiplus.ok() && Gdiplus::DllExports::GdipCreateBitmapFromHBITMAP(
-                            bmp, nullptr, image.out()) == Gdiplus::Ok) {
-      saved = Gdiplus::DllExports::GdipSaveImageToFile(image.get(), path.c_str(), &png, nullptr) ==
-              Gdiplus::Ok;
-    }
-  }
-  DeleteObject(bmp);
-  return saved;
 }
 
 }  // namespace vistrel::e2e

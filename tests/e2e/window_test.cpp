@@ -35,7 +35,7 @@ class SettingsWindow : public ::testing::Test {
     ASSERT_TRUE(child->started());
     form = FindWindowOf(child->pid(), L"VistrelForm1");
     ASSERT_NE(form, nullptr);
-    Pause(300);  // the first paint
+    ASSERT_TRUE(WaitForPaint(form)) << "the first paint";
   }
 
   // Types a folder into the folder field as the user would leave it.
@@ -109,7 +109,6 @@ TEST_F(SettingsWindow, OpensCentredAndSwitchesPagesByClicksOnLabelsAndBullets) {
         << "after a click on " << s.id << " pages " << VisiblePages(form);
     EXPECT_EQ(BarTop(), barTops[s.page - 1]) << s.id;
     if (!shot[s.page]) {
-      Pause(300);
       EXPECT_TRUE(
           SaveShot(form, ShotsFolder() + L"window-page" + std::to_wstring(s.page) + L".png"));
       shot[s.page] = true;
