@@ -1,4 +1,11 @@
 # Native tree: the portable code and its unit tests, with sanitizers.
+# The fuzz tree (clang) builds the portable code with the fuzz targets alone.
+option(VISTREL_FUZZ "libFuzzer targets instead of the unit tests" OFF)
+if(VISTREL_FUZZ)
+  add_subdirectory(${CMAKE_SOURCE_DIR}/fuzz ${CMAKE_BINARY_DIR}/fuzz)
+  return()
+endif()
+
 option(VISTREL_SANITIZE "AddressSanitizer and UndefinedBehaviorSanitizer" ON)
 if(VISTREL_SANITIZE)
   set(SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

@@ -1,132 +1,23 @@
 #include "platform/picture_header_win32.h"
 
-#include <algorithm>
+#include <climits>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 
 namespace vistrel {
-namespace {
 
-// Headers that put the size further in than this are taken as damage.
-constexpr uint64_t kSearchLimit = 16u << 20;
-
-class StreamReader {
- public:
-  explicit StreamReader(IStream* stream) : stream_(stream) {}
-
-  // Exactly n bytes from offset, or false.
-  bool Read(uint64_t offset, void* buffer, ULONG n) {
-    if (offset > kSearchLimit) return false;
-    LARGE_INTEGER to;
-    to.QuadPart = LONGLONG(offset);
-    if (FAILED(stream_->Seek(to, STREAM_SEEK_SET, nullptr))) return false;
-    ULONG got = 0;
-    return SUCCEEDED(stream_->Read(buffer, n, &got)) && got == n;
-  }
-  bool Byte(uint64_t offset, uint8_t& b) { return Read(offset, &b, 1); }
-
- private:
-  IStream* stream_;
-};
-
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint16_t Be16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
-int32_t Le32(const uint8_t* p) {
-  return int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
-                 (uint32_t(p[3]) << 24));
+bool StreamSource::ReadAt(uint64_t offset, void* buffer, size_t n) {
+  if (offset > uint64_t(INT64_MAX) || n > ULONG_MAX) return false;
+  LARGE_INTEGER to;
+  to.QuadPart = LONGLONG(offset);
+  if (FAILED(stream_->Seek(to, STREAM_SEEK_SET, nullptr))) return false;
+  ULONG got = 0;
+  return SUCCEEDED(stream_->Read(buffer, ULONG(n), &got)) && got == n;
 }
-
-bool BmpSize(StreamReader& in, PictureSize& size) {
-  uint8_t h[26];
-  if (!in.Read(0, h, sizeof h)) return false;
-  const int32_t headerSize = Le32(h + 14);
-  if (headerSize == 12) {  // OS/2 core header: 16-bit sizes
-    size = {Le16(h + 18), Le16(h + 20)};
-    return true;
-  }
-  if (headerSize < 16) return false;
-  // A negative height marks a top-down bitmap.
-  size = {Le32(h + 18), std::llabs(static_cast<long long>(Le32(h + 22)))};
-  return true;
-}
-
-// The frame header (SOFn) gives the size; it may follow any number of other
-// segments (EXIF, ICC profiles, tables).
-bool JpegSize(StreamReader& in, PictureSize& size) {
-  uint64_t at = 2;
-  for (;;) {
-    uint8_t b = 0;
-    if (!in.Byte(at, b) || b != 0xFF) return false;
-    while (b == 0xFF) {  // fill bytes may pad a marker
-      if (!in.Byte(++at, b)) return false;
-    }
-    ++at;
-    const uint8_t marker = b;
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
-    if (marker == 0xD9 || marker == 0xDA) return false;  // image data without a frame header
-    uint8_t len[2];
-    if (!in.Read(at, len, 2) || Be16(len) < 2) return false;
-    const bool frameHeader =
-        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (frameHeader) {
-      uint8_t f[5];  // precision, height, width
-      if (!in.Read(at + 2, f, sizeof f)) return false;
-      size = {Be16(f + 3), Be16(f + 1)};
-      return true;
-    }
-    at += Be16(len);
-  }
-}
-
-bool GifSize(StreamReader& in, PictureSize& size) {
-  uint8_t h[13];
-  if (!in.Read(0, h, sizeof h)) return false;
-  long long width = Le16(h + 6);
-  long long height = Le16(h + 8);
-  uint64_t at = 13;
-  if (h[10] & 0x80) at += 3ull << ((h[10] & 7) + 1);  // global colour table
-  for (;;) {
-    uint8_t b = 0;
-    if (!in.Byte(at, b)) return false;
-    if (b == 0x2C) {  // the first frame's descriptor
-      uint8_t d[8];
-      if (!in.Read(at + 1, d, sizeof d)) return false;
-      const long long frameWidth = Le16(d + 4);
-      const long long frameHeight = Le16(d + 6);
-      // An empty screen or frame stays empty, and the caller refuses it.
-      if (width == 0 || height == 0 || frameWidth == 0 || frameHeight == 0) {
-        size = {0, 0};
-      } else {
-        size = {std::max(width, frameWidth), std::max(height, frameHeight)};
-      }
-      return true;
-    }
-    if (b != 0x21) return false;  // trailer or damage before any frame
-    at += 2;                      // introducer and label
-    for (;;) {                    // data sub-blocks up to the empty one
-      uint8_t n = 0;
-      if (!in.Byte(at, n)) return false;
-      at += 1 + n;
-      if (n == 0) break;
-    }
-  }
-}
-
-}  // namespace
 
 bool ReadPictureSize(IStream* stream, PictureSize& size) {
   if (!stream) return false;
-  StreamReader in(stream);
-  uint8_t magic[6] = {};
-  if (!in.Read(0, magic, 2)) return false;
-  if (magic[0] == 'B' && magic[1] == 'M') return BmpSize(in, size);
-  if (magic[0] == 0xFF && magic[1] == 0xD8) return JpegSize(in, size);
-  if (in.Read(0, magic, 6) &&
-      (std::memcmp(magic, "GIF87a", 6) == 0 || std::memcmp(magic, "GIF89a", 6) == 0)) {
-    return GifSize(in, size);
-  }
-  return false;
+  StreamSource source(stream);
+  return ReadPictureSize(source, size);
 }
 
 }  // namespace vistrel

@@ -1,21 +1,24 @@
-// The size that a BMP, JPEG or GIF states in its header, read without
-// decoding a pixel, so that an oversized picture is refused before it takes
-// the memory.
+// The picture header reader on an IStream.
 #pragma once
 
+#include "platform/picture_header.h"
 #include "platform/windows_win32.h"
 
 #include <objidl.h>
 
 namespace vistrel {
 
-struct PictureSize {
-  long long width = 0;
-  long long height = 0;
+// The stream's bytes by offset; each read seeks first.
+class StreamSource : public ByteSource {
+ public:
+  explicit StreamSource(IStream* stream) : stream_(stream) {}
+  bool ReadAt(uint64_t offset, void* buffer, size_t n) override;
+
+ private:
+  IStream* stream_;
 };
 
-// False when the stream is none of the three formats or ends before the size.
-// For a GIF the larger of the screen and the first frame in each direction.
+// False for no stream, as for bytes of no known format.
 bool ReadPictureSize(IStream* stream, PictureSize& size);
 
 }  // namespace vistrel

@@ -2,6 +2,8 @@
 
 PACKAGES=(cmake g++ g++-mingw-w64-i686 mingw-w64-i686-dev g++-mingw-w64-x86-64 mingw-w64-x86-64-dev wine wine64 wine32:i386 xvfb xauth
           googletest libgtest-dev libbenchmark-dev locales imagemagick x11-utils)
+# The fuzz targets: clang with libFuzzer.
+PACKAGES+=(clang libclang-rt-dev)
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 

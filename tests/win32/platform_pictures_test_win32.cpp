@@ -14,7 +14,7 @@
 #include "platform/picture_header_win32.h"
 #include "platform/platform_win32.h"
 #include "platform/text_win32.h"
-#include "tests/win32/picture_fixtures_win32.h"
+#include "tests/fixtures/picture_bytes.h"
 #include "tests/win32/test_support_win32.h"
 
 #include <shlwapi.h>
@@ -67,27 +67,16 @@ bool TopBytesClear(const Image& image) {
                      [](uint32_t p) { return (p >> 24) == 0; });
 }
 
-TEST(Win32PictureSize, ReadsTheStatedSizeOfEachFormat) {
-  const std::vector<uint8_t> gifWiderFrame = {
-      'G',  'I', 'F', '8',  '9',  'a',  2,    0,   2, 0,
-      0,    0,   0,   0x21, 0xFE, 2,    'h',  'i', 0,  // comment
-      0x2C, 0,   0,   0,    0,    0x2C, 0x01, 5,   0, 0};
+// The header reader itself is tested natively; here its reading through a stream.
+TEST(Win32PictureSize, ReadsThroughAStream) {
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
     long long width, height;
   } cases[] = {
       {"bmp", testing::MakeBmp24(5, 3, Distinct), 5, 3},
-      {"top-down bmp", testing::MakeBmp32TopDown(5, 3, Distinct), 5, 3},
-      {"core bmp", testing::MakeBmpCore24(3, 2, Distinct), 3, 2},
       {"jpeg", Bytes(testing::kQuadJpeg), 16, 8},
-      {"progressive jpeg", Bytes(testing::kQuadJpegProgressive), 16, 8},
-      {"jpeg with fill bytes",
-       {0xFF, 0xD8, 0xFF, 0xFF, 0xC0, 0, 11, 8, 0, 32, 0, 64, 1, 1, 0x11, 0},
-       64,
-       32},
       {"gif", Bytes(testing::kTwoFrameGif), 6, 4},
-      {"gif frame wider than its screen", gifWiderFrame, 300, 5},
   };
   for (const Case& c : cases) {
     PictureSize size;
@@ -95,34 +84,23 @@ TEST(Win32PictureSize, ReadsTheStatedSizeOfEachFormat) {
     EXPECT_EQ(size.width, c.width) << c.name;
     EXPECT_EQ(size.height, c.height) << c.name;
   }
-}
-
-TEST(Win32PictureSize, RefusesOtherFormatsAndHeadersCutShort) {
-  const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13};
-  const std::vector<uint8_t> scanFirst = {0xFF, 0xD8, 0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 63, 0};
-  const std::vector<uint8_t> gifNoFrame = {'G', 'I', 'F', '8', '7', 'a', 2, 0, 2, 0, 0, 0, 0, 0x3B};
-  for (const auto& bytes :
-       {png, scanFirst, gifNoFrame, Bytes("plain text"), std::vector<uint8_t>{}}) {
-    PictureSize size;
-    EXPECT_FALSE(SizeOf(bytes, size));
-  }
-  // Every cut before the end of the size fails; every cut after it succeeds.
+  // A stream cut inside the frame header, and no stream at all.
   const std::vector<uint8_t> jpeg = Bytes(testing::kQuadJpeg);
-  const size_t jpegSizeEnd = FrameHeaderAt(jpeg) + 9;
-  const std::vector<uint8_t> gif = Bytes(testing::kTwoFrameGif);
-  const size_t gifSizeEnd = kGifFrameAt + 9;
-  ASSERT_EQ(gif[kGifFrameAt], 0x2C);
-  const std::vector<uint8_t> bmp = testing::MakeBmp24(5, 3, Distinct);
-  struct Whole {
-    const std::vector<uint8_t>& bytes;
-    size_t sizeEnd;
-  } wholes[] = {{jpeg, jpegSizeEnd}, {gif, gifSizeEnd}, {bmp, 26}};
-  for (const Whole& w : wholes) {
-    for (size_t n = 0; n <= w.bytes.size(); ++n) {
-      PictureSize size;
-      EXPECT_EQ(SizeOf({w.bytes.begin(), w.bytes.begin() + n}, size), n >= w.sizeEnd) << n;
-    }
-  }
+  PictureSize size;
+  EXPECT_FALSE(SizeOf({jpeg.begin(), jpeg.begin() + FrameHeaderAt(jpeg) + 8}, size));
+  EXPECT_FALSE(ReadPictureSize(static_cast<IStream*>(nullptr), size));
+  // Reads by offset seek each time, backwards too, and stop at the end.
+  const std::vector<uint8_t> bytes = Bytes("0123456789");
+  ComRef<IStream> stream(SHCreateMemStream(bytes.data(), UINT(bytes.size())));
+  ASSERT_TRUE(stream);
+  StreamSource source(stream.get());
+  char got[4] = {};
+  ASSERT_TRUE(source.ReadAt(6, got, 4));
+  EXPECT_EQ(std::string(got, 4), "6789");
+  ASSERT_TRUE(source.ReadAt(1, got, 2));
+  EXPECT_EQ(std::string(got, 2), "12");
+  EXPECT_FALSE(source.ReadAt(8, got, 3));
+  EXPECT_FALSE(source.ReadAt(11, got, 1));
 }
 
 // Every picture case through WIC, and through GDI+ as where WIC is missing.
