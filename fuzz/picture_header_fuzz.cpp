@@ -1,6 +1,7 @@
 // The picture header reader on arbitrary bytes: it reads only inside them,
 // each step moves on, and a size it reports is the one the header's own
 // fields give, read here again the plain way.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,23 +14,22 @@ namespace {
 
 using vistrel::PictureSize;
 
-// Records how far the reader looked and how often.
+// The program's buffer source, recording how far the reader looked and how
+// often.
 class WatchedSource : public vistrel::ByteSource {
  public:
-  WatchedSource(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  WatchedSource(const uint8_t* data, size_t size) : bytes_(data, size) {}
   bool ReadAt(uint64_t offset, void* buffer, size_t n) override {
     ++reads;
-    if (offset > size_ || n > size_ - offset) return false;
-    std::memcpy(buffer, data_ + offset, n);
-    if (offset + n > end) end = size_t(offset + n);
+    if (!bytes_.ReadAt(offset, buffer, n)) return false;
+    end = std::max(end, size_t(offset + n));
     return true;
   }
   size_t end = 0;  // one past the last byte read
   long reads = 0;
 
  private:
-  const uint8_t* data_;
-  size_t size_;
+  vistrel::BufferSource bytes_;
 };
 
 // The header fields, read straight from the buffer.
