@@ -66,6 +66,15 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set_tests_properties(e2e_tests_en PROPERTIES ENVIRONMENT "LANG=en_US.UTF-8;LC_ALL=en_US.UTF-8")
     add_test(NAME e2e_tests_pt COMMAND e2e_tests --gtest_filter=*Locale*)
     set_tests_properties(e2e_tests_pt PROPERTIES ENVIRONMENT "LANG=pt_BR.UTF-8;LC_ALL=pt_BR.UTF-8")
+    # The window and the change run once more at 125, 150 and 200 % (the
+    # suite at 96 DPI above writes the bitmaps they are compared with).
+    foreach(dpi 120 144 192)
+      add_test(NAME e2e_tests_${dpi}dpi
+               COMMAND ${CMAKE_SOURCE_DIR}/scripts/windpi ${CMAKE_BINARY_DIR} ${dpi}
+                       $<TARGET_FILE:e2e_tests> --gtest_filter=Dpi.*)
+      set_tests_properties(e2e_tests_${dpi}dpi PROPERTIES
+        ENVIRONMENT "LANG=en_US.UTF-8;LC_ALL=en_US.UTF-8" DEPENDS e2e_tests_en RUN_SERIAL ON)
+    endforeach()
   endif()
 
   # Waits for the settings window to finish painting and saves a picture of

@@ -12,12 +12,12 @@
 #include "platform/handles_win32.h"
 #include "platform/platform.h"
 #include "wallpaper/resample.h"
+#include "window/form1_preview.h"
 
 namespace vistrel {
 
 namespace {
 
-constexpr int kThumbWidth = 53, kThumbHeight = 40;
 constexpr uint32_t kOpaque = 0xFF000000u;
 
 // Decodes a PNG (or any GDI+ picture) resource of exactly the size given,
@@ -118,7 +118,7 @@ Image TextureStandIn() {
 
 }  // namespace
 
-Form1Art::Form1Art(HMODULE module, Platform& platform)
+Form1Art::Form1Art(HMODULE module, Platform& platform, const WindowScale& scale)
     : module_(module), platform_(platform), gdiplus_(std::make_unique<GdiplusSession>()) {
   background_ = LoadArt(IDR_ART_BACKGROUND, 610, 400);
   if (background_.empty()) background_ = BackgroundStandIn();
@@ -136,6 +136,10 @@ Form1Art::Form1Art(HMODULE module, Platform& platform)
   if (shadowSample_.empty()) shadowSample_ = SampleStandIn(true);
   tiledSample_ = LoadArt(IDR_ART_SAMPLE_TILED, 155, 114);
   if (tiledSample_.empty()) tiledSample_ = Tiled(plainSample_, 155, 114);
+
+  // The frame's pictures once at the window's scale.
+  for (Image* art : {&background_, &markerBar_, &bullet_, &bulletLarge_, &monitor_})
+    *art = ScaleArt(*art, scale);
 }
 
 Form1Art::~Form1Art() = default;
@@ -173,12 +177,15 @@ const Image* Form1Art::Picture(PictureId id) {
   }
 }
 
-const Image& Form1Art::Thumbnail(int n) {
+const Image& Form1Art::Thumbnail(int n, int width, int height) {
   n = std::clamp(n, 1, 9);
+  width = std::max(width, 1);
+  height = std::max(height, 1);
   std::unique_ptr<Image>& slot = thumbnails_[size_t(n - 1)];
-  if (!slot) {
-    slot = std::make_unique<Image>(kThumbWidth, kThumbHeight);
-    DrawStretched(Texture(n), *slot, 0, 0, kThumbWidth, kThumbHeight);
+  if (!slot || slot->width != width || slot->height != height) {
+    // Straight from the texture at the size shown, so it is sharp at any scale.
+    slot = std::make_unique<Image>(width, height);
+    DrawStretched(Texture(n), *slot, 0, 0, float(width), float(height));
   }
   return *slot;
 }

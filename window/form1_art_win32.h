@@ -10,6 +10,7 @@
 
 #include "platform/image.h"
 #include "platform/windows_win32.h"
+#include "window/form1_layout.h"
 #include "window/form1_model.h"
 
 namespace vistrel {
@@ -18,13 +19,17 @@ class GdiplusSession;
 class Platform;
 
 // Pixels whose top byte is their premultiplied alpha (opaque pictures: 255).
+// The frame's pictures come at the window's scale, resampled from the stored
+// ones; the layers' pictures at their stored size (the previews resample
+// them into their places).
 class Form1Art {
  public:
-  Form1Art(HMODULE module, Platform& platform);
+  Form1Art(HMODULE module, Platform& platform, const WindowScale& scale);
   ~Form1Art();
   Form1Art(const Form1Art&) = delete;
   Form1Art& operator=(const Form1Art&) = delete;
 
+  // Sizes at 96 DPI.
   const Image& Background() const { return background_; }    // 610 x 400
   const Image& MarkerBar() const { return markerBar_; }      // 161 x 39
   const Image& Bullet() const { return bullet_; }            // 8 x 8
@@ -33,8 +38,8 @@ class Form1Art {
 
   // A layer's picture at its natural size; nullptr for None.
   const Image* Picture(PictureId id);
-  // Texture n (1..9) as its 53 x 40 thumbnail.
-  const Image& Thumbnail(int n);
+  // Texture n (1..9) as a thumbnail of width x height (53 x 40 at 96 DPI).
+  const Image& Thumbnail(int n, int width, int height);
 
  private:
   Image LoadArt(int resource, int width, int height);

@@ -2,6 +2,7 @@
 // designed, captions and fonts.
 #include "window/form1_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -240,14 +241,28 @@ static_assert(std::string_view(kSupportMailTarget).substr(7) == SupportMailAddre
 
 }  // namespace
 
-PixelRect TwipsToPixels(const TwipRect& r) {
-  return SnapRect(r.left / kTwipsPerPixel, r.top / kTwipsPerPixel, r.width / kTwipsPerPixel,
-                  r.height / kTwipsPerPixel);
+WindowScale::WindowScale(int dpi)
+    : dpi_(std::clamp(dpi, kDesignDpi, kMaxDpi)),
+      // 1440 / 96 is exactly 15, so at 96 DPI every division below gives
+      // the very pixels the window has always had.
+      twipsPerPixel_(1440.0f / float(dpi_)) {}
+
+PixelRect WindowScale::ToPixels(const TwipRect& r) const {
+  return SnapRect(r.left / twipsPerPixel_, r.top / twipsPerPixel_, r.width / twipsPerPixel_,
+                  r.height / twipsPerPixel_);
 }
 
-int PointsToPixels(float points) {
-  return static_cast<int>(std::lround(points * 20.0f / kTwipsPerPixel));
+int WindowScale::PointsToPixels(float points) const {
+  return static_cast<int>(std::lround(points * 20.0f / twipsPerPixel_));
 }
+
+int WindowScale::ArtPixels(int designPixels) const {
+  return ToPixels({0, 0, float(designPixels * kTwipsPerPixel), 0}).width();
+}
+
+PixelRect TwipsToPixels(const TwipRect& r, const WindowScale& scale) { return scale.ToPixels(r); }
+
+int PointsToPixels(float points, const WindowScale& scale) { return scale.PointsToPixels(points); }
 
 FontSpec FontOf(ViewFont font) {
   switch (font) {
@@ -283,10 +298,10 @@ const ViewItem* FindItem(int id) {
   return nullptr;
 }
 
-const ViewItem* ItemAt(int container, ViewKind kind, int x, int y) {
+const ViewItem* ItemAt(int container, ViewKind kind, int x, int y, const WindowScale& scale) {
   for (const ViewItem& item : kItems) {
     if (item.container != container || item.kind != kind) continue;
-    const PixelRect r = TwipsToPixels(item.place);
+    const PixelRect r = scale.ToPixels(item.place);
     if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return &item;
   }
   return nullptr;

@@ -21,11 +21,39 @@ struct TwipRect {
   float height = 0;
 };
 
-// The whole pixels that a place and size in twips cover; each edge goes to
-// the nearest pixel boundary, so whole-pixel sizes are kept.
-PixelRect TwipsToPixels(const TwipRect& r);
-// The pixel height of a font's em for a size in points (20 twips a point).
-int PointsToPixels(float points);
+// The window's pixels at the screen's resolution: its unit stays the twip,
+// and 1440 twips make an inch, so one pixel is 1440 / DPI twips (15 at 96,
+// 12 at 120, 10 at 144, 7.5 at 192). The change run keeps kTwipsPerPixel.
+class WindowScale {
+ public:
+  // The resolution the screen reports; anything that is no resolution
+  // Windows offers (0 when the query fails, below 100 % or above 500 %)
+  // is taken as the nearest one that is.
+  explicit WindowScale(int dpi = kDesignDpi);
+
+  static constexpr int kDesignDpi = 96;
+  static constexpr int kMaxDpi = 480;
+
+  int dpi() const { return dpi_; }
+  float twipsPerPixel() const { return twipsPerPixel_; }
+  bool isDesign() const { return dpi_ == kDesignDpi; }
+
+  // The whole pixels that a place and size in twips cover; each edge goes
+  // to the nearest pixel boundary, so whole-pixel sizes are kept.
+  PixelRect ToPixels(const TwipRect& r) const;
+  // The pixel height of a font's em for a size in points (20 twips a point).
+  int PointsToPixels(float points) const;
+  // A length the artwork gives in pixels at 96 DPI, in pixels at this scale.
+  int ArtPixels(int designPixels) const;
+
+ private:
+  int dpi_;
+  float twipsPerPixel_;
+};
+
+// The same conversions at a scale (96 DPI when none is given).
+PixelRect TwipsToPixels(const TwipRect& r, const WindowScale& scale = WindowScale());
+int PointsToPixels(float points, const WindowScale& scale = WindowScale());
 
 enum class ViewFont : uint8_t {
   Standard,    // MS Sans Serif 8.25, every control that names no font
@@ -83,8 +111,9 @@ std::span<const ViewItem> Form1Items();
 // The item with this id, or nullptr.
 const ViewItem* FindItem(int id);
 // The first item of this kind in the container whose pixels hold (x, y),
-// a point in the container's own pixels; nullptr when none does.
-const ViewItem* ItemAt(int container, ViewKind kind, int x, int y);
+// a point in the container's own pixels at the scale; nullptr when none does.
+const ViewItem* ItemAt(int container, ViewKind kind, int x, int y,
+                       const WindowScale& scale = WindowScale());
 
 // The window's visible size, in twips, and the header band that drags it.
 inline constexpr float kFormWidth = 9135;

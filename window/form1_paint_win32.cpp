@@ -27,10 +27,10 @@ void Form1View::CreateFonts() {
   for (int f = 0; f < kViewFontCount; ++f) {
     const FontSpec spec = FontOf(static_cast<ViewFont>(f));
     // Where a face is missing, Windows takes the closest sans serif.
-    fonts_[size_t(f)].Reset(
-        CreateFontW(-PointsToPixels(spec.points), 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE,
-                    spec.underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                    DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, Utf8ToWide(spec.face).c_str()));
+    fonts_[size_t(f)].Reset(CreateFontW(
+        -scale_.PointsToPixels(spec.points), 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE,
+        spec.underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+        DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, Utf8ToWide(spec.face).c_str()));
   }
 }
 
@@ -39,7 +39,7 @@ const Image& Form1View::FrameBase() {
     frameBase_ = art_->Background();
     for (const ViewItem& item : Form1Items()) {
       if (item.kind != ViewKind::MenuBullet) continue;
-      const PixelRect r = TwipsToPixels(item.place);
+      const PixelRect r = Pixels(item.place);
       DrawSprite(frameBase_, art_->Bullet(), r.left, r.top);
     }
   }
@@ -63,7 +63,7 @@ std::string Form1View::TextOf(const ViewItem& item) const {
 }
 
 void Form1View::PaintText(HDC dc, const ViewItem& item, const std::string& text) {
-  const PixelRect r = TwipsToPixels(item.place);
+  const PixelRect r = Pixels(item.place);
   RECT rect{r.left, r.top, r.right, r.bottom};
   Selection font(dc, Font(item.font));
   SetTextColor(dc, item.kind == ViewKind::Link ? kLinkColour : GetSysColor(COLOR_BTNTEXT));
@@ -75,7 +75,7 @@ void Form1View::PaintText(HDC dc, const ViewItem& item, const std::string& text)
 }
 
 void Form1View::PaintMonitor(HDC dc, const ViewItem& monitor) {
-  const PixelRect r = TwipsToPixels(monitor.place);
+  const PixelRect r = Pixels(monitor.place);
   Image canvas(r.width(), r.height(), 0xFFFFFFFFu);
   DrawSprite(canvas, art_->Monitor(), 0, 0);
   for (const ViewItem& item : Form1Items()) {
@@ -86,10 +86,10 @@ void Form1View::PaintMonitor(HDC dc, const ViewItem& monitor) {
     std::span<const ImageLayer* const> layers =
         position ? std::span<const ImageLayer* const>(position_layers)
                  : std::span<const ImageLayer* const>(background_layers);
-    const Image screen =
-        RenderScreenArea(position ? model_.Picture4BackColor() : model_.Picture6BackColor(), layers,
-                         [this](PictureId id) { return art_->Picture(id); });
-    const PixelRect s = TwipsToPixels(item.place);
+    const Image screen = RenderScreenArea(
+        position ? model_.Picture4BackColor() : model_.Picture6BackColor(), layers,
+        [this](PictureId id) { return art_->Picture(id); }, scale_);
+    const PixelRect s = Pixels(item.place);
     CopyInto(canvas, screen, s.left, s.top);
   }
   BlitImage(dc, canvas, r.left, r.top);
@@ -108,8 +108,8 @@ void Form1View::PaintItems(HDC dc, int container) {
         PaintMonitor(dc, item);
         break;
       case ViewKind::Thumbnail: {
-        const PixelRect r = TwipsToPixels(item.place);
-        BlitImage(dc, art_->Thumbnail(item.index), r.left, r.top);
+        const PixelRect r = Pixels(item.place);
+        BlitImage(dc, art_->Thumbnail(item.index, r.width(), r.height()), r.left, r.top);
         break;
       }
       default:
@@ -135,9 +135,9 @@ void Form1View::PaintPane(const Pane& pane, HDC dc, int width, int height) {
   if (item.kind == ViewKind::Bar) {
     // The bar over the piece of the menu panel it covers, then its bullet.
     Image bar(width, height);
-    CopyInto(bar, FrameBase(), 0, -TwipsToPixels({0, model_.Picture2Top(), 0, 0}).top);
+    CopyInto(bar, FrameBase(), 0, -Pixels({0, model_.Picture2Top(), 0, 0}).top);
     DrawSprite(bar, art_->MarkerBar(), 0, 0);
-    const PixelRect bullet = TwipsToPixels(FindItem(IDG_IMAGE1)->place);
+    const PixelRect bullet = Pixels(FindItem(IDG_IMAGE1)->place);
     DrawSprite(bar, art_->BulletLarge(), bullet.left, bullet.top);
     BlitImage(out, bar, 0, 0);
   } else {
@@ -157,7 +157,7 @@ void Form1View::PaintPane(const Pane& pane, HDC dc, int width, int height) {
       SetBkMode(out, OPAQUE);
       SetBkColor(out, kWhite);
       SetTextColor(out, GetSysColor(COLOR_BTNTEXT));
-      TextOutW(out, 8, 0, caption.c_str(), int(caption.size()));
+      TextOutW(out, scale_.ArtPixels(8), 0, caption.c_str(), int(caption.size()));
     }
   }
 

@@ -21,18 +21,49 @@ uint32_t PixelOfColour(int32_t colour) {
 }
 
 Image RenderScreenArea(int32_t backColour, std::span<const ImageLayer* const> backToFront,
-                       const PictureSource& pictures) {
-  const PixelRect area = TwipsToPixels({0, 0, kScreenAreaWidth, kScreenAreaHeight});
+                       const PictureSource& pictures, const WindowScale& scale) {
+  const float tpp = scale.twipsPerPixel();
+  const PixelRect area = scale.ToPixels({0, 0, kScreenAreaWidth, kScreenAreaHeight});
   Image out(area.width(), area.height(), PixelOfColour(backColour));
   for (const ImageLayer* layer : backToFront) {
     if (!layer || !layer->visible || layer->picture == PictureId::None) continue;
     const Image* picture = pictures ? pictures(layer->picture) : nullptr;
     if (!picture || picture->empty()) continue;
-    DrawStretched(*picture, out, layer->left / kTwipsPerPixel, layer->top / kTwipsPerPixel,
-                  layer->width / kTwipsPerPixel, layer->height / kTwipsPerPixel);
+    DrawStretched(*picture, out, layer->left / tpp, layer->top / tpp, layer->width / tpp,
+                  layer->height / tpp);
   }
   for (uint32_t& p : out.pixels) p &= 0x00FFFFFFu;
   return out;
+}
+
+Image ResampleArt(const Image& picture, int width, int height) {
+  if (picture.empty() || width <= 0 || height <= 0) return Image();
+  if (width == picture.width && height == picture.height) return picture;
+  // The colours and the alpha are resampled alike; premultiplied, they
+  // stay consistent with each other.
+  Image alpha(picture.width, picture.height);
+  for (size_t i = 0; i < picture.pixels.size(); ++i) {
+    const int a = int(picture.pixels[i] >> 24);
+    alpha.pixels[i] = MakePixel(a, a, a);
+  }
+  Image out(width, height), outAlpha(width, height);
+  DrawStretched(picture, out, 0, 0, float(width), float(height));
+  DrawStretched(alpha, outAlpha, 0, 0, float(width), float(height));
+  for (size_t i = 0; i < out.pixels.size(); ++i) {
+    const uint32_t a = outAlpha.pixels[i] & 255u;
+    uint32_t p = out.pixels[i] & 0x00FFFFFFu;
+    // Rounding may leave a colour a step above its alpha: keep it premultiplied.
+    uint32_t clamped = 0;
+    for (int shift = 0; shift <= 16; shift += 8)
+      clamped |= std::min((p >> shift) & 255u, a) << shift;
+    out.pixels[i] = (a << 24) | clamped;
+  }
+  return out;
+}
+
+Image ScaleArt(const Image& picture, const WindowScale& scale) {
+  if (scale.isDesign()) return picture;
+  return ResampleArt(picture, scale.ArtPixels(picture.width), scale.ArtPixels(picture.height));
 }
 
 void DrawSprite(Image& target, const Image& sprite, int x, int y) {

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "platform/image.h"
+#include "window/form1_layout.h"
 #include "window/form1_model.h"
 
 namespace vistrel {
@@ -20,10 +21,19 @@ uint32_t PixelOfColour(int32_t colour);
 // The picture behind an id at its natural size; nullptr when there is none.
 using PictureSource = std::function<const Image*(PictureId)>;
 
-// The screen area (kScreenAreaWidth x kScreenAreaHeight twips) in pixels,
-// with the layers given from back to front.
+// The screen area (kScreenAreaWidth x kScreenAreaHeight twips) in pixels at
+// the scale, with the layers given from back to front. The pictures are
+// those of the design, at 15 twips to the pixel; each layer is resampled
+// to the pixels its place covers.
 Image RenderScreenArea(int32_t backColour, std::span<const ImageLayer* const> backToFront,
-                       const PictureSource& pictures);
+                       const PictureSource& pictures, const WindowScale& scale = WindowScale());
+
+// A picture of the artwork at the scale: its own pixels at 96 DPI, else
+// resampled to the size its design pixels cover, premultiplied alpha
+// included.
+Image ScaleArt(const Image& picture, const WindowScale& scale);
+// A picture resampled to width x height, premultiplied alpha included.
+Image ResampleArt(const Image& picture, int width, int height);
 
 // Draws a sprite whose top byte is its premultiplied alpha over the target
 // with its top-left corner at (x, y); what falls outside is cut off.

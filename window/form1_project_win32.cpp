@@ -86,15 +86,15 @@ void Form1View::ProjectPanes() {
   // The window's size; its place is Windows' once shown.
   RECT frame{};
   GetWindowRect(hwnd_, &frame);
-  const int width = TwipsToPixels({0, 0, model_.FormWidth(), 0}).width();
-  const int height = TwipsToPixels({0, 0, 0, model_.FormHeight()}).height();
+  const int width = Pixels({0, 0, model_.FormWidth(), 0}).width();
+  const int height = Pixels({0, 0, 0, model_.FormHeight()}).height();
   if (frame.right - frame.left != width || frame.bottom - frame.top != height)
     SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
   for (int k = 1; k <= 4; ++k) {
     const PageState& page = model_.Pic(k);
     Place(panes_[IDP_PIC_FIRST + k - 1].hwnd,
-          TwipsToPixels({page.left, page.top, page.width, page.height}));
+          Pixels({page.left, page.top, page.width, page.height}));
   }
   const std::array<int, 4>& order = model_.PagesFrontToBack();
   if (order != painted_.pageOrder) {
@@ -110,7 +110,7 @@ void Form1View::ProjectPanes() {
     const ViewItem* bar = FindItem(IDP_PICTURE2);
     TwipRect place = bar->place;
     place.top = model_.Picture2Top();
-    Place(panes_[IDP_PICTURE2].hwnd, TwipsToPixels(place));
+    Place(panes_[IDP_PICTURE2].hwnd, Pixels(place));
     painted_.barTop = model_.Picture2Top();
   }
 }
@@ -151,12 +151,12 @@ void Form1View::InvalidateItem(int id) {
   }
   // Painted items inside painted ones (a screen area in its monitor) are
   // drawn by the window that holds the outer one.
-  PixelRect r = TwipsToPixels(item->place);
+  PixelRect r = Pixels(item->place);
   int container = item->container;
   while (container != IDP_FORM1 && panes_.find(container) == panes_.end()) {
     const ViewItem* outer = FindItem(container);
     if (!outer) return;
-    const PixelRect o = TwipsToPixels(outer->place);
+    const PixelRect o = Pixels(outer->place);
     r = {r.left + o.left, r.top + o.top, r.right + o.left, r.bottom + o.top};
     container = outer->container;
   }

@@ -21,7 +21,14 @@ int IndexOf(int id, int first, int count) {
   return id >= first && id < first + count ? id - first + 1 : 0;
 }
 
-PixelRect PixelsOf(const ViewItem& item) { return TwipsToPixels(item.place); }
+// The resolution of the screen as the user logged on: the window is laid
+// out at it once; a monitor of another scale shows it as Windows stretches it.
+int SystemDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi;
+}
 
 }  // namespace
 
@@ -57,12 +64,13 @@ bool Form1View::RegisterClasses() {
 
 bool Form1View::Create() {
   if (!RegisterClasses()) return false;
-  art_ = std::make_unique<Form1Art>(instance_, platform_);
+  scale_ = WindowScale(SystemDpi());
+  art_ = std::make_unique<Form1Art>(instance_, platform_, scale_);
   CreateFonts();
   white_.Reset(CreateSolidBrush(RGB(255, 255, 255)));
 
-  const int width = TwipsToPixels({0, 0, model_.FormWidth(), 0}).width();
-  const int height = TwipsToPixels({0, 0, 0, model_.FormHeight()}).height();
+  const int width = Pixels({0, 0, model_.FormWidth(), 0}).width();
+  const int height = Pixels({0, 0, 0, model_.FormHeight()}).height();
   // A borderless tool window: no title bar, no frame, not in the task bar.
   hwnd_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT, kForm1ClassName, L"Form1",
                           WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU, 0, 0, width, height, nullptr,
@@ -86,7 +94,7 @@ HWND Form1View::CreatePane(const ViewItem& item) {
   Pane& pane = panes_[item.id];
   pane.view = this;
   pane.item = &item;
-  const PixelRect r = PixelsOf(item);
+  const PixelRect r = Pixels(item.place);
   DWORD style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
   if (item.kind != ViewKind::Page) style |= WS_VISIBLE;
   if (item.kind == ViewKind::Bar) style |= WS_TABSTOP;  // the focus comes back here
@@ -123,7 +131,7 @@ HWND Form1View::CreateControl(const ViewItem& item) {
     default:
       return nullptr;
   }
-  const PixelRect r = PixelsOf(item);
+  const PixelRect r = Pixels(item.place);
   const std::wstring caption = Utf8ToWide(item.caption ? item.caption : "");
   HWND hwnd = CreateWindowExW(
       exStyle, cls, caption.c_str(), style, r.left, r.top, r.width(), r.height(), parent,
@@ -355,10 +363,10 @@ LRESULT Form1View::OnPaneMessage(Pane& pane, UINT msg, WPARAM wp, LPARAM lp) {
 
 void Form1View::OnButtonDown(UINT msg, int x, int y) {
   // A press on a painted control gives it the mouse until every button is up.
-  const ViewItem* item = ItemAt(IDP_FORM1, ViewKind::DragBand, x, y);
+  const ViewItem* item = ItemAt(IDP_FORM1, ViewKind::DragBand, x, y, scale_);
   if (msg == WM_LBUTTONDOWN && !item) {
-    item = ItemAt(IDP_FORM1, ViewKind::MenuLabel, x, y);
-    if (!item) item = ItemAt(IDP_FORM1, ViewKind::MenuBullet, x, y);
+    item = ItemAt(IDP_FORM1, ViewKind::MenuLabel, x, y, scale_);
+    if (!item) item = ItemAt(IDP_FORM1, ViewKind::MenuBullet, x, y, scale_);
   }
   if (!item || pressed_ != 0) return;
   pressed_ = item->id;
@@ -373,8 +381,8 @@ void Form1View::OnButtonUp(UINT msg, WPARAM keys, int x, int y) {
   }
   if (msg != WM_LBUTTONUP || pressed == 0) return;
   // A click: the button went down and up on the same entry.
-  const ViewItem* label = ItemAt(IDP_FORM1, ViewKind::MenuLabel, x, y);
-  const ViewItem* bullet = ItemAt(IDP_FORM1, ViewKind::MenuBullet, x, y);
+  const ViewItem* label = ItemAt(IDP_FORM1, ViewKind::MenuLabel, x, y, scale_);
+  const ViewItem* bullet = ItemAt(IDP_FORM1, ViewKind::MenuBullet, x, y, scale_);
   if (label && label->id == pressed) {
     model_.UserClickLbMenu(label->index);
   } else if (bullet && bullet->id == pressed) {
@@ -388,7 +396,7 @@ void Form1View::OnButtonUp(UINT msg, WPARAM keys, int x, int y) {
 void Form1View::OnMouseMove(WPARAM keys, int x, int y) {
   // The drag handle hears the pointer while it holds the mouse, or while
   // the pointer is over it and no other painted control holds it.
-  const bool overBand = ItemAt(IDP_FORM1, ViewKind::DragBand, x, y) != nullptr;
+  const bool overBand = ItemAt(IDP_FORM1, ViewKind::DragBand, x, y, scale_) != nullptr;
   if (pressed_ != IDG_IMAGE11 && !(pressed_ == 0 && overBand)) return;
   const int button =
       ((keys & MK_LBUTTON) ? 1 : 0) | ((keys & MK_RBUTTON) ? 2 : 0) | ((keys & MK_MBUTTON) ? 4 : 0);
@@ -408,7 +416,7 @@ bool Form1View::OnSetCursor(HWND over, UINT hit) {
   POINT p{};
   GetCursorPos(&p);
   ScreenToClient(hwnd_, &p);
-  const ViewItem* label = ItemAt(IDP_FORM1, ViewKind::MenuLabel, p.x, p.y);
+  const ViewItem* label = ItemAt(IDP_FORM1, ViewKind::MenuLabel, p.x, p.y, scale_);
   if (!label) return false;
   const auto control = static_cast<HandCursorControl>(static_cast<int>(HandCursorControl::LbMenu1) +
                                                       label->index - 1);
@@ -478,7 +486,7 @@ void Form1View::Unload() {
 // ---- The panes' events ----
 
 void Form1View::OnPaneButtonDown(Pane& pane, int x, int y) {
-  const ViewItem* link = ItemAt(pane.item->id, ViewKind::Link, x, y);
+  const ViewItem* link = ItemAt(pane.item->id, ViewKind::Link, x, y, scale_);
   pressedLink_ = link ? link->id : 0;
   if (link) SetCapture(pane.hwnd);
 }
@@ -487,7 +495,7 @@ void Form1View::OnPaneButtonUp(Pane& pane, int x, int y) {
   const int pressed = pressedLink_;
   pressedLink_ = 0;
   if (GetCapture() == pane.hwnd) ReleaseCapture();
-  const ViewItem* link = ItemAt(pane.item->id, ViewKind::Link, x, y);
+  const ViewItem* link = ItemAt(pane.item->id, ViewKind::Link, x, y, scale_);
   if (!link || link->id != pressed) return;
   // The shell opens the target with its program; whatever it answers, the
   // window carries on.
@@ -495,7 +503,7 @@ void Form1View::OnPaneButtonUp(Pane& pane, int x, int y) {
 }
 
 void Form1View::OnPaneMouseMove(Pane& pane, int x, int y) {
-  const ViewItem* thumbnail = ItemAt(pane.item->id, ViewKind::Thumbnail, x, y);
+  const ViewItem* thumbnail = ItemAt(pane.item->id, ViewKind::Thumbnail, x, y, scale_);
   if (!thumbnail) return;
   model_.UserMouseMoveImage8(thumbnail->index);
   Project();
@@ -505,7 +513,7 @@ bool Form1View::OnPaneSetCursor(Pane& pane) {
   POINT p{};
   GetCursorPos(&p);
   ScreenToClient(pane.hwnd, &p);
-  const ViewItem* link = ItemAt(pane.item->id, ViewKind::Link, p.x, p.y);
+  const ViewItem* link = ItemAt(pane.item->id, ViewKind::Link, p.x, p.y, scale_);
   if (!link) return false;
   HandCursorControl control = HandCursorControl::Label22;
   if (link->id == IDL_LABEL23) control = HandCursorControl::Label23;

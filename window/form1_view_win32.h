@@ -99,10 +99,14 @@ class Form1View {
   std::string TextOf(const ViewItem& item) const;
   const Image& FrameBase();
 
+  // The window's own pixels: twips at the screen's resolution.
+  PixelRect Pixels(const TwipRect& r) const { return scale_.ToPixels(r); }
+
   HINSTANCE instance_;
   Form1Model& model_;
   Win32Platform& platform_;
   const ProcessSettings& process_;
+  WindowScale scale_;  // the system DPI, read once when the window is built
   std::unique_ptr<Form1Art> art_;
   std::array<GdiObject<HFONT>, kViewFontCount> fonts_;
   GdiObject<HBRUSH> white_;

@@ -75,6 +75,71 @@ TEST(Form1LayoutTest, TwipsBecomeWholePixels) {
   EXPECT_EQ(PointsToPixels(18), 24);
 }
 
+TEST(Form1LayoutTest, TheWindowScalesWithTheSystemDpi) {
+  // Whole pixels of the window, the OK button, "Sombra interna" in its page
+  // and the folder field in its page, the fonts of 8.25, 9, 9.75 and 18
+  // points, and the marker bar's Top for each entry.
+  struct Row {
+    int dpi;
+    float twipsPerPixel;
+    PixelRect form, ok, sombra, text1;
+    int fonts[4];
+    int barTops[4];
+  };
+  // clang-format off
+  const Row rows[] = {
+      {96, 15, {0, 0, 609, 400}, {491, 365, 586, 386}, {298, 182, 406, 203}, {4, 53, 339, 74},
+       {11, 12, 13, 24}, {92, 128, 163, 204}},
+      {120, 12, {0, 0, 761, 500}, {614, 456, 733, 483}, {373, 228, 508, 254}, {5, 66, 424, 93},
+       {14, 15, 16, 30}, {115, 160, 204, 255}},
+      {144, 10, {0, 0, 914, 600}, {737, 548, 879, 579}, {447, 273, 609, 305}, {6, 80, 509, 111},
+       {17, 18, 20, 36}, {138, 192, 245, 306}},
+      {168, 1440.0f / 168, {0, 0, 1066, 700}, {859, 639, 1026, 676}, {522, 319, 711, 355},
+       {7, 93, 593, 130}, {19, 21, 23, 42}, {161, 224, 285, 357}},
+      {192, 7.5f, {0, 0, 1218, 800}, {982, 730, 1172, 772}, {596, 364, 812, 406},
+       {8, 106, 678, 148}, {22, 24, 26, 48}, {184, 256, 326, 408}},
+  };
+  // clang-format on
+  auto same = [](const PixelRect& a, const PixelRect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.dpi);
+    const WindowScale scale(row.dpi);
+    EXPECT_EQ(scale.dpi(), row.dpi);
+    EXPECT_FLOAT_EQ(scale.twipsPerPixel(), row.twipsPerPixel);
+    EXPECT_TRUE(same(TwipsToPixels({0, 0, kFormWidth, kFormHeight}, scale), row.form));
+    EXPECT_TRUE(same(TwipsToPixels(FindItem(IDB_COMMAND1)->place, scale), row.ok));
+    EXPECT_TRUE(same(TwipsToPixels(FindItem(IDC_CHECKSOMBRA)->place, scale), row.sombra));
+    EXPECT_TRUE(same(TwipsToPixels(FindItem(IDE_TEXT1)->place, scale), row.text1));
+    const float points[] = {8.25f, 9, 9.75f, 18};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(PointsToPixels(points[i], scale), row.fonts[i]) << i;
+    for (int i = 1; i <= 4; ++i)
+      EXPECT_EQ(TwipsToPixels({0, LbMenuTop(i) - 195, 2415, 585}, scale).top, row.barTops[i - 1]);
+    // The artwork's design pixels cover what its twips do.
+    EXPECT_EQ(scale.ArtPixels(8), TwipsToPixels(FindItem(IDG_IMGMENU_FIRST)->place, scale).width());
+    EXPECT_EQ(scale.ArtPixels(12), TwipsToPixels(FindItem(IDG_IMAGE1)->place, scale).width());
+  }
+  // No scale given is 96 DPI, and so is every answer that is no resolution
+  // of a screen; beyond 500 % the window stays at 500 %.
+  for (int dpi : {0, -1, 72, 95}) EXPECT_EQ(WindowScale(dpi).dpi(), 96) << dpi;
+  EXPECT_EQ(WindowScale().dpi(), 96);
+  EXPECT_EQ(WindowScale(100000).dpi(), 480);
+  EXPECT_FLOAT_EQ(WindowScale(480).twipsPerPixel(), 3);
+}
+
+TEST(Form1LayoutTest, HitTestsFollowTheScale) {
+  const WindowScale scale(144);
+  // Entry 2's label is 675, 2115, 1710 x 285 twips: 68..238 x 212..240 at 144 DPI.
+  EXPECT_EQ(ItemAt(IDP_FORM1, ViewKind::MenuLabel, 68, 212, scale)->id, IDL_LBMENU_FIRST + 1);
+  EXPECT_EQ(ItemAt(IDP_FORM1, ViewKind::MenuLabel, 238, 239, scale)->id, IDL_LBMENU_FIRST + 1);
+  EXPECT_EQ(ItemAt(IDP_FORM1, ViewKind::MenuLabel, 239, 239, scale), nullptr);
+  EXPECT_EQ(ItemAt(IDP_FORM1, ViewKind::DragBand, 900, 131, scale)->id, IDG_IMAGE11);
+  EXPECT_EQ(ItemAt(IDP_FORM1, ViewKind::DragBand, 900, 132, scale), nullptr);
+  // The same point at 96 DPI lies below entry 4.
+  EXPECT_EQ(ItemAt(IDP_FORM1, ViewKind::MenuLabel, 68, 240), nullptr);
+}
+
 TEST(Form1LayoutTest, PointsFindTheMenuLinksThumbnailsAndHeaderBand) {
   struct Case {
     int container;
@@ -201,6 +266,58 @@ TEST(Form1PreviewTest, TheBackgroundsPreviewTextureReachesPastTheLeftEdge) {
   EXPECT_EQ(shot.at(77, 60), kGreen);  // the sample at 43..108 x 17..98
   EXPECT_EQ(shot.at(43, 17), kGreen);
   EXPECT_EQ(shot.at(42, 17), kRed);
+}
+
+TEST(Form1PreviewTest, TheScreenAreaScalesWithItsLayers) {
+  Pictures pictures;
+  Form1Model m;
+  m.SetPicture4BackColor(kPreviewScreenColour);
+  m.RunWindowSetup();
+  m.SelectOpt(1);
+  const ImageLayer* layers[] = {&m.Image7(), &m.Image2(), &m.ImgLL()};
+  const Image shot =
+      RenderScreenArea(m.Picture4BackColor(), layers, pictures.Source(), WindowScale(144));
+  ASSERT_EQ(shot.width, 233);  // 2325 x 1680 twips at 10 to the pixel
+  ASSERT_EQ(shot.height, 168);
+  // The centred sample, 990 x 1230 at 667.5, 225: 67..165 x 23..145.
+  EXPECT_EQ(shot.at(67, 23), kGreen);
+  EXPECT_EQ(shot.at(165, 145), kGreen);
+  EXPECT_EQ(shot.at(66, 23), kRed);
+  EXPECT_EQ(shot.at(166, 146), kRed);
+  EXPECT_EQ(shot.at(232, 167), kRed);
+}
+
+TEST(Form1PreviewTest, ArtIsResampledWithItsAlphaAndKeptAsItIsAt96Dpi) {
+  // An 8 x 8 sprite: opaque blue left half, half-covering white right half.
+  Image sprite(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) sprite.at(x, y) = x < 4 ? 0xFF0000FFu : 0x80808080u;
+  sprite.at(0, 0) = 0xFF123456u;
+
+  const Image same = ScaleArt(sprite, WindowScale(96));
+  EXPECT_EQ(same.width, 8);
+  EXPECT_EQ(same.pixels, sprite.pixels);
+
+  struct Case {
+    int dpi, size;
+  };
+  for (const Case c : {Case{120, 10}, Case{144, 12}, Case{192, 16}}) {
+    SCOPED_TRACE(c.dpi);
+    const Image big = ScaleArt(sprite, WindowScale(c.dpi));
+    ASSERT_EQ(big.width, c.size);
+    ASSERT_EQ(big.height, c.size);
+    EXPECT_EQ(big.at(1, c.size - 1), 0xFF0000FFu);           // inside the opaque half
+    EXPECT_EQ(big.at(c.size - 1, c.size - 1), 0x80808080u);  // inside the half-covering half
+    // Still premultiplied everywhere.
+    for (uint32_t p : big.pixels) {
+      const uint32_t a = p >> 24;
+      EXPECT_LE((p >> 16) & 255u, a);
+      EXPECT_LE((p >> 8) & 255u, a);
+      EXPECT_LE(p & 255u, a);
+    }
+  }
+  EXPECT_TRUE(ResampleArt(sprite, 0, 5).empty());
+  EXPECT_TRUE(ResampleArt(Image(), 5, 5).empty());
 }
 
 TEST(Form1PreviewTest, ColourNumbersBecomePixels) {
