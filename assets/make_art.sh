@@ -257,8 +257,8 @@ png24 -size 264x328 "gradient:#3f86cf-#e3f1fa" \
   -fill "#255a2c" -draw "ellipse 70,214 29,35 0,360" -fill "#357a3c" -draw "ellipse 62,204 18,21 0,360" \
   -fill "#468f46" -draw "ellipse 58,198 8,9 0,360" \
   -fill "rgba(20,50,20,0.35)" -draw "ellipse 78,294 26,5 0,360" \
-  -seed 61 -attenuate 0.15 +noise Gaussian \
-  -filter Box -resize 66x82! -alpha off PNG24:"$A/sample.png"
+  -seed 61 -attenuate 0.15 +noise Gaussian "$tmp/sample4.miff"
+png24 "$tmp/sample4.miff" -filter Box -resize 66x82! -alpha off PNG24:"$A/sample.png"
 
 # Shadowed sample: the border darkened toward black, to half at the edge, fading out within 4 px.
 png24 "$A/sample.png" \
@@ -268,4 +268,57 @@ png24 "$A/sample.png" \
 # Tiled sample, 155 x 114: the plain sample repeated from the top-left corner.
 png24 -size 155x114 tile:"$A/sample.png" PNG24:"$A/sample_tiled.png"
 
-echo "made: $T/texture1.jpg ... texture9.jpg, $A/*.png, $here/vistrel.ico"
+# ---- Masters at twice the size ----
+# Screens above 96 DPI show the window larger; it is drawn from these, reduced to its scale (or
+# enlarged beyond 200 %), so the artwork stays sharp. The same drawings as above, every length doubled.
+A2=$A/2x
+mkdir -p "$A2"
+
+# Window background, 1220 x 800.
+convert "$tmp/mark.png" -filter Lanczos -resize 100x100 -unsharp 0x0.5 "$tmp/hmark2.png"
+png24 -size 1220x800 xc:white \
+  \( -size 176x1220 "gradient:$HEAD_L-$HEAD_R" -rotate -90 \) -geometry +0+0 -compose over -composite \
+  \( -size 1220x176 xc:none -fill "rgba(255,255,255,0.06)" -draw "circle 1120,300 1120,20" -draw "circle 940,-240 940,120" \) \
+  -geometry +0+0 -composite \
+  "$tmp/hmark2.png" -geometry +40+38 -composite \
+  -fill "$PANEL" -draw "rectangle 0,176 319,799" \
+  -fill "$SEPARATOR" -draw "rectangle 320,176 321,799" \
+  -fill "#0a3a66" -draw "rectangle 0,174 1219,175" \
+  -fill "#d5e0ec" -draw "rectangle 336,238 1191,239" \
+  -fill "$FRAME" -draw "rectangle 0,0 1219,1" -draw "rectangle 0,798 1219,799" \
+  -draw "rectangle 0,0 1,799" -draw "rectangle 1216,0 1219,799" \
+  -fill white -font "$fonts/DejaVuSans-Bold.ttf" -pointsize 68 -annotate +164+102 "Vistrel" \
+  -fill "#cfe3f5" -font "$fonts/DejaVuSans.ttf" -pointsize 24 -annotate +168+140 "Troca automática de papel de parede" \
+  PNG24:"$A2/background.png"
+
+# Marker bar, 322 x 78.
+png24 -size 322x78 xc:"$BAR" -fill "#bcd1e8" -draw "rectangle 0,0 321,1" -draw "rectangle 0,76 321,77" \
+  -fill "$ACCENT" -draw "rectangle 2,0 7,77" -fill "$FRAME" -draw "rectangle 0,0 1,77" \
+  -fill "$SEPARATOR" -draw "rectangle 320,2 321,75" PNG24:"$A2/marker_bar.png"
+
+bullet 16 "#7f9fc3" "$PANEL" "$A2/bullet.png"
+bullet 24 "#1f6fb5" "$BAR" "$A2/bullet_large.png"
+
+# Monitor, 362 x 324, from the same drawing; its screen at 26,32 of 304 x 224.
+png24 -size 724x648 xc:white \
+  -fill "#e9ecef" -draw "ellipse 362,630 190,14 0,360" \
+  -fill "#aeb4bb" -draw "polygon 316,560 408,560 420,608 304,608" \
+  -fill "#8f969e" -draw "rectangle 316,560 408,572" \
+  -fill "#c9ced4" -draw "roundrectangle 196,600 528,632 14,14" -fill "#9aa1a9" -draw "roundrectangle 196,620 528,634 8,8" \
+  \( -size 700x552 "gradient:#48505b-#20252c" \
+     \( -size 700x552 xc:black -fill white -draw "roundrectangle 0,0 699,551 30,30" \) \
+     -alpha off -compose CopyOpacity -composite \) -geometry +12+16 -compose over -composite \
+  -fill none -stroke "rgba(255,255,255,0.18)" -strokewidth 3 -draw "roundrectangle 15,19 708,564 28,28" -stroke none \
+  -fill "#11151a" -draw "rectangle 44,56 679,519" \
+  -fill "#5fd08a" -draw "circle 648,548 648,554" \
+  -filter Box -resize 362x324! -alpha off \
+  -fill "$SCREEN" -draw "rectangle 26,32 329,255" PNG24:"$A2/monitor.png"
+
+# Samples, 132 x 164, from the same photograph; the shadow fades out within 8 px.
+png24 "$tmp/sample4.miff" -filter Box -resize 132x164! -alpha off PNG24:"$A2/sample.png"
+png24 "$A2/sample.png" \
+  \( -size 132x164 xc: -fx 'dd=min(min(i,j),min(w-1-i,h-1-j)); dd>=8 ? 1 : 0.5+0.0625*dd' \) \
+  -compose multiply -composite PNG24:"$A2/sample_shadow.png"
+png24 -size 310x228 tile:"$A2/sample.png" PNG24:"$A2/sample_tiled.png"
+
+echo "made: $T/texture1.jpg ... texture9.jpg, $A/*.png, $A2/*.png, $here/vistrel.ico"

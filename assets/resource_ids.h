@@ -16,3 +16,6 @@
 #define IDR_ART_SAMPLE 206        // 66 x 82 plain sample
 #define IDR_ART_SAMPLE_SHADOW 207 // 66 x 82 shadowed sample
 #define IDR_ART_SAMPLE_TILED 208  // 155 x 114 tiled sample
+
+// The same artwork at twice the size, PNG: the masters for screens above 96 DPI.
+#define IDR_ART2X_FIRST 211  // IDR_ART2X_FIRST + (IDR_ART_... - IDR_ART_BACKGROUND)

@@ -136,10 +136,38 @@ Form1Art::Form1Art(HMODULE module, Platform& platform, const WindowScale& scale)
   if (shadowSample_.empty()) shadowSample_ = SampleStandIn(true);
   tiledSample_ = LoadArt(IDR_ART_SAMPLE_TILED, 155, 114);
   if (tiledSample_.empty()) tiledSample_ = Tiled(plainSample_, 155, 114);
+  if (scale.isDesign()) return;
 
-  // The frame's pictures once at the window's scale.
-  for (Image* art : {&background_, &markerBar_, &bullet_, &bulletLarge_, &monitor_})
-    *art = ScaleArt(*art, scale);
+  // Above 96 DPI: each picture from its master at twice the size where that
+  // loads, else from the picture itself. The frame's pictures are brought to
+  // the window's scale once; the samples stay masters, which the previews
+  // resample into their places.
+  struct Art {
+    Image* image;
+    int resource;
+    bool frame;
+  };
+  const Art arts[] = {
+      {&background_, IDR_ART_BACKGROUND, true},
+      {&markerBar_, IDR_ART_MARKER_BAR, true},
+      {&bullet_, IDR_ART_BULLET, true},
+      {&bulletLarge_, IDR_ART_BULLET_LARGE, true},
+      {&monitor_, IDR_ART_MONITOR, true},
+      {&plainSample_, IDR_ART_SAMPLE, false},
+      {&shadowSample_, IDR_ART_SAMPLE_SHADOW, false},
+      {&tiledSample_, IDR_ART_SAMPLE_TILED, false},
+  };
+  for (const Art& art : arts) {
+    const int width = art.image->width, height = art.image->height;
+    Image master =
+        LoadArt(IDR_ART2X_FIRST + art.resource - IDR_ART_BACKGROUND, 2 * width, 2 * height);
+    if (art.frame) {
+      const Image& source = master.empty() ? *art.image : master;
+      *art.image = ResampleArt(source, scale.ArtPixels(width), scale.ArtPixels(height));
+    } else if (!master.empty()) {
+      *art.image = std::move(master);
+    }
+  }
 }
 
 Form1Art::~Form1Art() = default;

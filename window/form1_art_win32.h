@@ -19,9 +19,10 @@ class GdiplusSession;
 class Platform;
 
 // Pixels whose top byte is their premultiplied alpha (opaque pictures: 255).
-// The frame's pictures come at the window's scale, resampled from the stored
-// ones; the layers' pictures at their stored size (the previews resample
-// them into their places).
+// At 96 DPI every picture is the stored one, pixel for pixel. Above it the
+// frame's pictures come at the window's scale, resampled from their stored
+// masters at twice the size; the layers' pictures are those masters (the
+// previews resample them into their places).
 class Form1Art {
  public:
   Form1Art(HMODULE module, Platform& platform, const WindowScale& scale);
@@ -29,7 +30,7 @@ class Form1Art {
   Form1Art(const Form1Art&) = delete;
   Form1Art& operator=(const Form1Art&) = delete;
 
-  // Sizes at 96 DPI.
+  // Sizes at 96 DPI; at another scale, the size their twips cover there.
   const Image& Background() const { return background_; }    // 610 x 400
   const Image& MarkerBar() const { return markerBar_; }      // 161 x 39
   const Image& Bullet() const { return bullet_; }            // 8 x 8
