@@ -88,15 +88,21 @@ TEST_F(Dpi, TheWindowStandsWhereItsTwipsSayAndSwitchesPages) {
   const bool onScreen = outer.left >= 0 && outer.top >= 0;
   if (onScreen) EXPECT_TRUE(SaveShot(form, ShotsFolder() + L"window-page1" + suffix + L".png"));
 
-  // A click on "Posição", where its twips put it at this resolution.
-  const PixelRect entry = TwipsToPixels(FindItem(IDL_LBMENU_FIRST + 1)->place, WindowScale(dpi));
-  Click(OnScreen(form, (entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2));
-  EXPECT_TRUE(WaitFor([&] { return VisiblePages(form) == 1 << 1; })) << VisiblePages(form);
+  // A click on "Posição", where its twips put it at this resolution; then
+  // the backgrounds page for its thumbnails.
+  auto clickEntry = [&](int i) {
+    const PixelRect r = TwipsToPixels(FindItem(IDL_LBMENU_FIRST + i - 1)->place, WindowScale(dpi));
+    Click(OnScreen(form, (r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    EXPECT_TRUE(WaitFor([&] { return VisiblePages(form) == 1 << (i - 1); })) << VisiblePages(form);
+    if (onScreen) {
+      Pause(300);
+      EXPECT_TRUE(
+          SaveShot(form, ShotsFolder() + L"window-page" + std::to_wstring(i) + suffix + L".png"));
+    }
+  };
+  clickEntry(2);
   EXPECT_EQ(PlaceInParent(Descendant(form, IDP_PICTURE2)).top, row->barTop2);
-  if (onScreen) {
-    Pause(300);
-    EXPECT_TRUE(SaveShot(form, ShotsFolder() + L"window-page2" + suffix + L".png"));
-  }
+  clickEntry(3);
 
   PostMessageW(form, WM_CLOSE, 0, 0);
   EXPECT_EQ(child.Wait(10000), 0u);
