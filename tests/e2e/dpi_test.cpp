@@ -70,7 +70,7 @@ TEST_F(Dpi, TheWindowStandsWhereItsTwipsSayAndSwitchesPages) {
   ASSERT_TRUE(child.started());
   HWND form = FindWindowOf(child.pid(), L"VistrelForm1");
   ASSERT_NE(form, nullptr);
-  Pause(300);  // the first paint
+  ASSERT_TRUE(WaitForPaint(form)) << "the first paint";
 
   // 9135 x 6000 twips at 1440 / DPI twips to the pixel, centred.
   RECT client{}, outer{};
@@ -95,7 +95,6 @@ TEST_F(Dpi, TheWindowStandsWhereItsTwipsSayAndSwitchesPages) {
     Click(OnScreen(form, (r.left + r.right) / 2, (r.top + r.bottom) / 2));
     EXPECT_TRUE(WaitFor([&] { return VisiblePages(form) == 1 << (i - 1); })) << VisiblePages(form);
     if (onScreen) {
-      Pause(300);
       EXPECT_TRUE(
           SaveShot(form, ShotsFolder() + L"window-page" + std::to_wstring(i) + suffix + L".png"));
     }
