@@ -51,7 +51,7 @@ Image ResampleArt(const Image& picture, int width, int height) {
   DrawStretched(alpha, outAlpha, 0, 0, float(width), float(height));
   for (size_t i = 0; i < out.pixels.size(); ++i) {
     const uint32_t a = outAlpha.pixels[i] & 255u;
-    uint32_t p = out.pixels[i] & 0x00FFFFFFu;
+    const uint32_t p = out.pixels[i] & 0x00FFFFFFu;
     // Rounding may leave a colour a step above its alpha: keep it premultiplied.
     uint32_t clamped = 0;
     for (int shift = 0; shift <= 16; shift += 8)
@@ -59,11 +59,6 @@ Image ResampleArt(const Image& picture, int width, int height) {
     out.pixels[i] = (a << 24) | clamped;
   }
   return out;
-}
-
-Image ScaleArt(const Image& picture, const WindowScale& scale) {
-  if (scale.isDesign()) return picture;
-  return ResampleArt(picture, scale.ArtPixels(picture.width), scale.ArtPixels(picture.height));
 }
 
 void DrawSprite(Image& target, const Image& sprite, int x, int y) {

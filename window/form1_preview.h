@@ -28,11 +28,8 @@ using PictureSource = std::function<const Image*(PictureId)>;
 Image RenderScreenArea(int32_t backColour, std::span<const ImageLayer* const> backToFront,
                        const PictureSource& pictures, const WindowScale& scale = WindowScale());
 
-// A picture of the artwork at the scale: its own pixels at 96 DPI, else
-// resampled to the size its design pixels cover, premultiplied alpha
-// included.
-Image ScaleArt(const Image& picture, const WindowScale& scale);
-// A picture resampled to width x height, premultiplied alpha included.
+// A picture of the artwork resampled to width x height, premultiplied alpha
+// included; at its own size, the picture itself.
 Image ResampleArt(const Image& picture, int width, int height);
 
 // Draws a sprite whose top byte is its premultiplied alpha over the target

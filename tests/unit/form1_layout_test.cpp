@@ -294,7 +294,8 @@ TEST(Form1PreviewTest, ArtIsResampledWithItsAlphaAndKeptAsItIsAt96Dpi) {
     for (int x = 0; x < 8; ++x) sprite.at(x, y) = x < 4 ? 0xFF0000FFu : 0x80808080u;
   sprite.at(0, 0) = 0xFF123456u;
 
-  const Image same = ScaleArt(sprite, WindowScale(96));
+  const WindowScale design(96);
+  const Image same = ResampleArt(sprite, design.ArtPixels(8), design.ArtPixels(8));
   EXPECT_EQ(same.width, 8);
   EXPECT_EQ(same.pixels, sprite.pixels);
 
@@ -303,7 +304,8 @@ TEST(Form1PreviewTest, ArtIsResampledWithItsAlphaAndKeptAsItIsAt96Dpi) {
   };
   for (const Case c : {Case{120, 10}, Case{144, 12}, Case{192, 16}}) {
     SCOPED_TRACE(c.dpi);
-    const Image big = ScaleArt(sprite, WindowScale(c.dpi));
+    const WindowScale scale(c.dpi);
+    const Image big = ResampleArt(sprite, scale.ArtPixels(8), scale.ArtPixels(8));
     ASSERT_EQ(big.width, c.size);
     ASSERT_EQ(big.height, c.size);
     EXPECT_EQ(big.at(1, c.size - 1), 0xFF0000FFu);           // inside the opaque half
@@ -316,6 +318,11 @@ TEST(Form1PreviewTest, ArtIsResampledWithItsAlphaAndKeptAsItIsAt96Dpi) {
       EXPECT_LE(p & 255u, a);
     }
   }
+  // A master at twice the size reduced to 150 %: an even half-covering grey
+  // stays exactly that.
+  const Image reduced = ResampleArt(Image(16, 16, 0x80404040u), 12, 12);
+  ASSERT_EQ(reduced.width, 12);
+  for (uint32_t p : reduced.pixels) EXPECT_EQ(p, 0x80404040u);
   EXPECT_TRUE(ResampleArt(sprite, 0, 5).empty());
   EXPECT_TRUE(ResampleArt(Image(), 5, 5).empty());
 }
