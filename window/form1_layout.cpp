@@ -236,7 +236,7 @@ constexpr ViewItem kItems[] = {
      0},
 };
 
-constexpr char kSupportMailTarget[] = "mailto:suporte@quandor.com.br";
+constexpr char kSupportMailTarget[] = "mailto:suporte@quandor.example";
 static_assert(std::string_view(kSupportMailTarget).substr(7) == SupportMailAddress);
 
 }  // namespace

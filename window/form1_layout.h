@@ -120,9 +120,10 @@ inline constexpr float kFormWidth = 9135;
 inline constexpr float kFormHeight = 6000;
 
 // The About page's link targets, built into the program.
-inline constexpr char SupportMailAddress[] = "suporte@quandor.com.br";
-inline constexpr char UpdatePageUrl[] = "http://www.quandor.com.br/html/vistrel.html";
-inline constexpr char DownloadSiteUrl[] = "http://www.papeldeparede.com.br/";
+// The maker's addresses stay on a reserved domain that no stranger can own.
+inline constexpr char SupportMailAddress[] = "suporte@quandor.example";
+inline constexpr char UpdatePageUrl[] = "https://www.quandor.example/html/vistrel.html";
+inline constexpr char DownloadSiteUrl[] = "https://commons.wikimedia.org/";
 // What a click on a link label opens ("mailto:" and the address for the
 // support label); empty for any other id.
 const char* LinkTarget(int id);

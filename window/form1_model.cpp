@@ -1,5 +1,4 @@
-// Form1's designed state, the window frame (set-up, menu, OK, closing) and
-// the picture-folder page's interval options.
+// Form1's designed state and the window frame (set-up, menu, OK, closing).
 #include "window/form1_model.h"
 
 #include <string>
@@ -194,19 +193,6 @@ bool Form1Model::Command1Click(Platform& platform) {
 void Form1Model::Form1QueryUnload(Platform& platform, const ProcessSettings& process) {
   Note("Form1 QueryUnload");
   SalvarConfig(platform, *this, process);
-}
-
-void Form1Model::SelectOptTrocar(int i) {
-  if (i < 1 || i > 3 || optTrocar_ == i) return;
-  optTrocar_ = i;
-  OPTTrocarClick(i);
-}
-
-void Form1Model::UserClickOPTTrocar(int i) { SelectOptTrocar(i); }
-
-void Form1Model::OPTTrocarClick(int i) {
-  Note("OPTTrocar Click " + std::to_string(i));
-  FocusReturn();
 }
 
 }  // namespace vistrel

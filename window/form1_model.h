@@ -87,6 +87,10 @@ class Form1Model {
   // Called with the name of each reaction and set-up step as it starts, e.g.
   // "Opt Click 1", "ExibeWiew", "setup 4", "focus"; unset, nothing is told.
   std::function<void(std::string_view)> Trace;
+  // Shows the shell's folder chooser, owned by the window, opening on
+  // initial with title above its tree; the accepted folder's path, or ""
+  // when the user cancels. Unset, nothing is ever chosen.
+  std::function<std::string(const std::string& initial, const std::string& title)> BrowseForFolder;
 
   // ---- Reading the controls ----
   const CheckBoxState& ChkBorda() const { return chkBorda_; }
@@ -158,6 +162,7 @@ class Form1Model {
   void UserClickImgMenu(int i) { ImgMenuClick(i); }
   void UserMouseMoveImage8(int n) { Image8MouseMove(n); }
   void UserEditText1(const std::string& text) { text1_ = text; }
+  void UserClickCommand2(Platform& platform) { Command2Click(platform); }
 
   // ---- Window frame ----
   // The set-up before the window is first shown: steps firstStep..6
@@ -185,6 +190,9 @@ class Form1Model {
   void Image8MouseMove(int n);
 
   // ---- Picture-folder page ----
+  // "Procurar...": the chosen folder goes into Text1, with a warning when
+  // it holds no picture; cancelling changes nothing.
+  void Command2Click(Platform& platform);
   void OPTTrocarClick(int i);
 
  private:

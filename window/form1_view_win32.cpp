@@ -11,6 +11,7 @@
 #include "platform/platform_win32.h"
 #include "platform/text_win32.h"
 #include "settings/config.h"
+#include "window/folder_chooser_win32.h"
 #include "window/form1_window_win32.h"
 
 namespace vistrel {
@@ -38,6 +39,7 @@ Form1View::Form1View(HINSTANCE instance, Form1Model& model, Win32Platform& platf
 
 Form1View::~Form1View() {
   model_.FocusPicture2 = nullptr;
+  model_.BrowseForFolder = nullptr;
   if (hwnd_) {
     unloaded_ = true;  // no settings are written by a window torn down here
     DestroyWindow(hwnd_);
@@ -177,6 +179,9 @@ void Form1View::Show() {
   UpdateWindow(hwnd_);
   SetForegroundWindow(hwnd_);
   model_.FocusPicture2 = [this] { return FocusPicture2(); };
+  model_.BrowseForFolder = [this](const std::string& initial, const std::string& title) {
+    return vistrel::BrowseForFolder(initial, hwnd_, title);
+  };
   FocusPicture2();
 }
 
@@ -303,6 +308,7 @@ LRESULT Form1View::OnFrameMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DESTROY:
       platform_.SetOwnerWindow(nullptr);
       model_.FocusPicture2 = nullptr;
+      model_.BrowseForFolder = nullptr;
       PostQuitMessage(0);
       return 0;
     case WM_NCDESTROY:
@@ -442,6 +448,8 @@ void Form1View::OnCommand(int id, int code, HWND control) {
       Unload();
       return;
     }
+  } else if (id == IDB_COMMAND2) {
+    model_.UserClickCommand2(platform_);
   } else if (id == IDB_CMDBORDA) {
     model_.UserClickCmdBorda();
   } else if (id == IDC_CHECKP) {
@@ -457,7 +465,7 @@ void Form1View::OnCommand(int id, int code, HWND control) {
   } else if (int t = IndexOf(id, IDC_OPTTROCAR_FIRST, 3); t != 0) {
     model_.UserClickOPTTrocar(t);
   } else {
-    return;  // "Procurar..." chooses its folder elsewhere
+    return;
   }
   Project();
 }

@@ -173,12 +173,12 @@ TEST(Form1LayoutTest, PointsFindTheMenuLinksThumbnailsAndHeaderBand) {
 }
 
 TEST(Form1LayoutTest, LinksOpenTheirTargets) {
-  EXPECT_EQ(std::string(LinkTarget(IDL_LABEL22)), std::string("mailto:") + SupportMailAddress);
-  EXPECT_EQ(std::string(LinkTarget(IDL_LABEL23)), UpdatePageUrl);
-  EXPECT_NE(std::string(UpdatePageUrl).find("/html/vistrel.html"), std::string::npos);
-  EXPECT_EQ(std::string(LinkTarget(IDL_LABEL7)), DownloadSiteUrl);
+  // The maker's addresses on a reserved domain, the download site's root page.
+  EXPECT_EQ(std::string(LinkTarget(IDL_LABEL22)), "mailto:suporte@quandor.example");
+  EXPECT_EQ(std::string(LinkTarget(IDL_LABEL23)), "https://www.quandor.example/html/vistrel.html");
+  EXPECT_EQ(std::string(LinkTarget(IDL_LABEL7)), "https://commons.wikimedia.org/");
   EXPECT_EQ(std::string(LinkTarget(IDL_LABEL21)), "");
-  EXPECT_EQ(std::string(FindItem(IDL_LABEL22)->caption), SupportMailAddress);
+  EXPECT_EQ(std::string(FindItem(IDL_LABEL22)->caption), "suporte@quandor.example");
 }
 
 // Solid fixtures, one colour per picture.
