@@ -21,8 +21,10 @@ constexpr char kNoPicturesWarning[] =
 
 void Form1Model::Command2Click(Platform& platform) {
   Note("Command2 Click");
+  // A copy: the window may be closed, and the hook reset, while the chooser is open.
+  const auto browse = BrowseForFolder;
   // Always opens on the first drive's root, whatever the field holds.
-  const std::string chosen = BrowseForFolder ? BrowseForFolder("c:\\", "Pastas") : std::string();
+  const std::string chosen = browse ? browse("c:\\", "Pastas") : std::string();
   if (chosen.empty()) return;  // cancelled
   text1_ = chosen;
   // The same listing the change run picks from.

@@ -256,6 +256,16 @@ TEST_F(FolderChooser, ChoosesTheFolderWarnsWithoutPicturesAndSavesTheChoice) {
   EXPECT_EQ(IniValue("Trocar"), "3");
 }
 
+TEST_F(FolderChooser, ClosingTheWindowWhileTheChooserIsOpenStillWritesTheSettings) {
+  Start({"Trocar=2"});
+  ASSERT_NE(OpenChooser(), nullptr);
+  DeleteFileW(IniPath().c_str());
+  PostMessageW(form, WM_CLOSE, 0, 0);  // another program asks it to close
+  EXPECT_EQ(child->Wait(10000), 0u);
+  EXPECT_EQ(IniValue("Pasta"), Ansi(folder) + "\\");
+  EXPECT_EQ(IniValue("Trocar"), "2");
+}
+
 // ---- Page 2: position ----
 
 TEST_F(Pages, PositionOptionsShowTheirDependentControlsAndKeepHiddenTicks) {
