@@ -142,7 +142,10 @@ TEST_F(ChangeRun, KeptProportionsFitsATallPictureToTheScreenHeight) {
 
 TEST_F(ChangeRun, KeptProportionsFitsAWidePictureToTheScreenWidthOverATexture) {
   Picture(L"panorama.bmp", 300, 60, kGrey);
-  Settings("3", "True", "True", "True", ",9,");  // the inner shadow is for a centred picture only
+  // Four dark textures, none with a pixel as light as the picture: 30 draws miss all four about
+  // once in fifty million runs, so the background is a texture. The inner shadow is for a centred
+  // picture only.
+  Settings("3", "True", "True", "True", ",3,5,7,9,");
   RunT();
   const Image bmp = ReadBmp(ReadBytes(bitmap));
   ASSERT_EQ(bmp.width, screenW);
