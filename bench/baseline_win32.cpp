@@ -1,6 +1,6 @@
-// The yardstick of the end-to-end benchmark: decode a picture with GDI+ and
-// write it as a BMP, nothing else. Without arguments it only starts and ends,
-// which measures what Wine itself costs.
+// The yardstick of the end-to-end benchmark: the least a change run must do
+// with a picture. Decode it with GDI+, take its pixels as 24-bit RGB and
+// write them as a bottom-up 24-bit BMP with WriteFile, in blocks of rows.
 // Usage: decode_baseline PICTURE OUTPUT.bmp
 #include "platform/windows_win32.h"
 
@@ -8,28 +8,69 @@
 #include <gdiplus.h>
 #include <shellapi.h>
 
+#include <cstring>
 #include <vector>
+
+namespace {
+
+void Put32(BYTE* p, DWORD v) {
+  for (int i = 0; i < 4; ++i) p[i] = BYTE(v >> (8 * i));
+}
+
+bool WriteAll(HANDLE file, const BYTE* data, DWORD size) {
+  DWORD put = 0;
+  return WriteFile(file, data, size, &put, nullptr) && put == size;
+}
+
+// The picture's rows, last first, as a bottom-up 24-bit BMP.
+bool WriteBmp(const wchar_t* path, const Gdiplus::BitmapData& data) {
+  const DWORD stride = (data.Width * 3 + 3) & ~3u;
+  const DWORD pixelBytes = stride * data.Height;
+  BYTE header[54] = {'B', 'M'};
+  Put32(header + 2, 54 + pixelBytes);
+  Put32(header + 10, 54);
+  Put32(header + 14, 40);
+  Put32(header + 18, data.Width);
+  Put32(header + 22, data.Height);
+  header[26] = 1;
+  header[28] = 24;
+  Put32(header + 34, pixelBytes);
+  HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool ok = WriteAll(file, header, sizeof header);
+  const DWORD rowsPerBlock = stride >= (1u << 20) ? 1 : (1u << 20) / stride;
+  std::vector<BYTE> block(size_t(rowsPerBlock) * stride, 0);
+  const BYTE* scan0 = static_cast<const BYTE*>(data.Scan0);
+  for (UINT y = data.Height; ok && y > 0;) {
+    const UINT rows = y < rowsPerBlock ? y : rowsPerBlock;
+    BYTE* out = block.data();
+    for (UINT i = 0; i < rows; ++i, out += stride) {
+      std::memcpy(out, scan0 + ptrdiff_t(y - 1 - i) * data.Stride, data.Width * 3);
+    }
+    ok = WriteAll(file, block.data(), rows * stride);
+    y -= rows;
+  }
+  return CloseHandle(file) && ok;
+}
+
+}  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-  if (!argv || argc < 3) return 0;
+  if (!argv || argc < 3) return 1;
   Gdiplus::GdiplusStartupInput input;
   ULONG_PTR token = 0;
   if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return 2;
   int code = 3;
   {
-    UINT count = 0, size = 0;
-    Gdiplus::GetImageEncodersSize(&count, &size);
-    std::vector<BYTE> buf(size);
-    auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buf.data());
-    Gdiplus::GetImageEncoders(count, size, encoders);
     Gdiplus::Bitmap picture(argv[1]);
-    for (UINT i = 0; i < count; ++i) {
-      if (lstrcmpW(encoders[i].MimeType, L"image/bmp") == 0 &&
-          picture.GetLastStatus() == Gdiplus::Ok &&
-          picture.Save(argv[2], &encoders[i].Clsid, nullptr) == Gdiplus::Ok)
-        code = 0;
+    Gdiplus::Rect all(0, 0, INT(picture.GetWidth()), INT(picture.GetHeight()));
+    Gdiplus::BitmapData data{};
+    if (picture.GetLastStatus() == Gdiplus::Ok &&
+        picture.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat24bppRGB, &data) == Gdiplus::Ok) {
+      if (WriteBmp(argv[2], data)) code = 0;
+      picture.UnlockBits(&data);
     }
   }
   Gdiplus::GdiplusShutdown(token);

@@ -1,86 +1,96 @@
 #!/bin/bash
-# End-to-end benchmark: `vistrel.exe T` under Wine on a 3840 x 2160 screen with
-# a 6000 x 4000 JPEG, centred over a texture with the inner shadow and
+# End-to-end benchmark of the change run under Wine on a 3840 x 2160 screen:
+# a 6000 x 4000 JPEG centred over a texture with the inner shadow and
 # stretched with kept proportions, against a yardstick that only decodes the
-# same file with GDI+ and writes it as a BMP.
-# Usage: bench/e2e_bench.sh [BUILD_DIR] [RUNS]   (BUILD_DIR defaults to the Wine test tree)
+# same file with GDI+ and writes its pixels as a BMP; and an 800 x 600 JPEG
+# centred over a texture with the inner shadow, against Wine starting a
+# program that does nothing. The runs interleave, after one warm-up of each.
+# Usage: bench/e2e_bench.sh [BUILD_DIR] [RUNS]   (BUILD_DIR defaults to build/wine64)
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 source scripts/lib.sh
-tree="$(wine_tree)"
-build="$(cd "${1:-build/$tree}" && pwd)"
-runs="${2:-5}"
-[ -x "$build/vistrel.exe" ] && [ -x "$build/decode_baseline.exe" ] || { echo "build $build first"; exit 1; }
+build="$(cd "${1:-build/wine64}" && pwd)"
+runs="${2:-7}"
+for exe in vistrel decode_baseline empty_program; do
+  [ -x "$build/$exe.exe" ] || { echo "build $build first (missing $exe.exe)"; exit 1; }
+done
+[ -x /usr/bin/time ] || { echo "needs GNU time (/usr/bin/time)"; exit 1; }
 
 work="$root/build/bench"
-mkdir -p "$work/home"
+docs="$work/home"  # Wine links the user's Documents to HOME
+mkdir -p "$docs/grande" "$docs/pequena" "$work/out"
 cp "$build/wine-arch" "$work/wine-arch"
-docs="$work/home"
-pic="$docs/grande.jpg"
-[ -f "$pic" ] || convert -size 6000x4000 gradient:'#3060a0'-'#e0c080' -attenuate 0.4 +noise Gaussian -quality 90 "$pic"
-mkdir -p "$docs/fotos" && cp "$pic" "$docs/fotos/grande.jpg"
+big="$docs/grande/grande.jpg"
+small="$docs/pequena/pequena.jpg"
+[ -f "$big" ] || convert -size 6000x4000 gradient:'#3060a0'-'#e0c080' -attenuate 0.4 +noise Gaussian -quality 90 "$big"
+[ -f "$small" ] || convert -size 800x600 gradient:'#a03060'-'#80c0e0' -attenuate 0.4 +noise Gaussian -quality 90 "$small"
 
 # A screen of its own, 3840 x 2160.
-for n in $(seq 131 160); do [ -e "/tmp/.X11-unix/X$n" ] || break; done
+for n in $(seq 32 39) $(seq 131 160); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
 Xvfb ":$n" -screen 0 3840x2160x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=":$n"
 trap 'stop_wine "$work"; kill $xvfb 2>/dev/null' EXIT
-sleep 1
+for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
 scripts/winerun "$work" cmd /c exit >/dev/null 2>&1
 WINEPREFIX="$work/wineprefix" wineserver -p
 
+# What scripts/winerun sets, so that the Wine loader itself is the child that
+# GNU time waits for: its peak resident size is the program's, not a script's.
+export WINEPREFIX="$work/wineprefix" HOME="$docs" WINEARCH="$(cat "$work/wine-arch")"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine=/usr/lib/wine/wine64
+[ "$WINEARCH" = win64 ] || wine="$(command -v wine)"
+
 user="$(id -un)"
-settings() {  # position, proporcao, sombra
-  printf '[Config]\r\nPasta=C:\\users\\%s\\Documents\\fotos\r\nPosition=%s\r\nTrocar=1\r\nBorda=True\r\nproporção=%s\r\nCheckSombra=%s\r\nTexturas=,1,2,3,4,5,6,\r\n' \
-    "$user" "$1" "$2" "$3" | iconv -f UTF-8 -t CP1252 > "$docs/vistrel.ini"
+settings() {  # folder position borda proporcao sombra
+  printf '[Config]\r\nPasta=C:\\users\\%s\\Documents\\%s\r\nPosition=%s\r\nTrocar=1\r\nBorda=%s\r\nproporção=%s\r\nCheckSombra=%s\r\nTexturas=,1,2,3,4,5,6,\r\n' \
+    "$user" "$1" "$2" "$3" "$4" "$5" | iconv -f UTF-8 -t CP1252 > "$docs/vistrel.ini"
 }
 # One timed run: "ms peak-KiB".
 once() {
   local t0 t1 rss
   t0=$(date +%s%N)
-  rss=$(/usr/bin/time -f %M scripts/winerun "$work" "$@" 2>&1 >/dev/null | tail -1)
+  rss=$(/usr/bin/time -f %M "$wine" "$@" 2>&1 >/dev/null | tail -1)
   t1=$(date +%s%N)
   echo "$(( (t1 - t0) / 1000000 )) $rss"
 }
-median() { sort -n | sed -n "$(( (runs + 1) / 2 ))p"; }
 
-pic_win="C:\\users\\$user\\Documents\\grande.jpg"
-out_win="C:\\users\\$user\\Documents\\base.bmp"
-# The runs interleave, after one warm-up of each, so that a busy moment of the
-# machine falls on all of them alike.
+win_path() { echo "Z:${1//\//\\}"; }
+cases="empty base centre fit small plain"
 : > "$work/times"
 for round in $(seq 0 "$runs"); do
-  for what in empty base centre fit; do
+  for what in $cases; do
     case $what in
-      empty) r=$(once "$build/decode_baseline.exe") ;;
-      base) r=$(once "$build/decode_baseline.exe" "$pic_win" "$out_win") ;;
-      centre) settings 1 True True; r=$(once "$build/vistrel.exe" T) ;;
-      fit) settings 3 True False; r=$(once "$build/vistrel.exe" T) ;;
+      empty) r=$(once "$build/empty_program.exe") ;;
+      base) r=$(once "$build/decode_baseline.exe" "$(win_path "$big")" "$(win_path "$work/out/base.bmp")") ;;
+      centre) settings grande 1 True True True; r=$(once "$build/vistrel.exe" T) ;;
+      fit) settings grande 3 True True False; r=$(once "$build/vistrel.exe" T) ;;
+      small) settings pequena 1 True True True; r=$(once "$build/vistrel.exe" T) ;;
+      plain) settings pequena 1 False True False; r=$(once "$build/vistrel.exe" T) ;;
     esac
     [ "$round" -gt 0 ] && echo "$what $r" >> "$work/times"
   done
 done
-stat_of() {  # what -> "median-ms peak-MiB"
-  local ms kib
-  ms=$(awk -v w="$1" '$1 == w { print $2 }' "$work/times" | median)
-  kib=$(awk -v w="$1" '$1 == w { print $3 }' "$work/times" | sort -n | tail -1)
-  echo "$ms $(( kib / 1024 ))"
-}
-read -r empty_ms empty_mib < <(stat_of empty)
-read -r base_ms base_mib < <(stat_of base)
-read -r centre_ms centre_mib < <(stat_of centre)
-read -r fit_ms fit_mib < <(stat_of fit)
 [ -f "$docs/VL_temp.bmp" ] || echo "warning: no bitmap was written"
+[ -f "$work/out/base.bmp" ] || echo "warning: the yardstick wrote no bitmap"
 
-# Budget: the decoded picture plus three screen-sized images, over what an
-# empty Wine process already holds.
-budget=$(( empty_mib + (6000 * 4000 * 4 + 3 * 3840 * 2160 * 4) / 1048576 ))
-printf '%-44s %8s %10s\n' "run (median of $runs)" "ms" "peak MiB"
-printf '%-44s %8d %10d\n' "Wine start, nothing done" "$empty_ms" "$empty_mib"
-printf '%-44s %8d %10d\n' "yardstick: GDI+ decode + BMP write" "$base_ms" "$base_mib"
-printf '%-44s %8d %10d\n' "vistrel T: centred, texture, inner shadow" "$centre_ms" "$centre_mib"
-printf '%-44s %8d %10d\n' "vistrel T: stretched, kept proportions" "$fit_ms" "$fit_mib"
-awk -v b="$base_ms" -v c="$centre_ms" -v f="$fit_ms" 'BEGIN { printf "time ratio to the yardstick: centred %.2f, stretched %.2f (target 1.30)\n", c / b, f / b }'
-echo "memory budget (empty Wine + picture + three screens): $budget MiB"
+median() { sort -n | sed -n "$(( (runs + 1) / 2 ))p"; }
+declare -A ms mib
+for what in $cases; do
+  ms[$what]=$(awk -v w="$what" '$1 == w { print $2 }' "$work/times" | median)
+  mib[$what]=$(( $(awk -v w="$what" '$1 == w { print $3 }' "$work/times" | sort -n | tail -1) / 1024 ))
+done
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f x", a / b }'; }
+line() { printf '| %s | %d ms | %s | %d MiB |\n' "$1" "${ms[$2]}" "$3" "${mib[$2]}"; }
+echo "Medians of $runs interleaved runs after a warm-up, $(nproc) cores; peak resident size of the Wine process."
+echo
+echo "| run | time | against | peak memory |"
+echo "|---|---|---|---|"
+line "Wine starting a program that does nothing" empty "" 
+line "yardstick: GDI+ decode of the 6000 x 4000 JPEG, BMP written" base "1.00 x"
+line "\`vistrel T\`, 6000 x 4000 centred over a texture, inner shadow" centre "$(ratio "${ms[centre]}" "${ms[base]}") the yardstick"
+line "\`vistrel T\`, 6000 x 4000 stretched with kept proportions" fit "$(ratio "${ms[fit]}" "${ms[base]}") the yardstick"
+line "\`vistrel T\`, 800 x 600 centred over a texture, inner shadow" small "+$(( ${ms[small]} - ${ms[empty]} )) ms on the empty start"
+line "\`vistrel T\`, 800 x 600 centred, no background" plain "+$(( ${ms[plain]} - ${ms[empty]} )) ms on the empty start"

@@ -83,11 +83,14 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   target_link_libraries(window_shot PRIVATE vistrel_win32)
 endif()
 
-# The end-to-end benchmark's yardstick (bench/e2e_bench.sh runs it).
+# The end-to-end benchmark's yardstick and empty program (bench/e2e_bench.sh runs them).
 if(EXISTS ${CMAKE_SOURCE_DIR}/bench/baseline_win32.cpp)
   add_executable(decode_baseline WIN32 bench/baseline_win32.cpp)
-  target_include_directories(decode_baseline PRIVATE ${CMAKE_SOURCE_DIR})
-  target_compile_definitions(decode_baseline PRIVATE ${WIN_DEFS})
   target_link_libraries(decode_baseline PRIVATE gdiplus shell32)
-  target_link_options(decode_baseline PRIVATE ${STATIC_RUNTIME})
+  add_executable(empty_program WIN32 bench/empty_win32.cpp)
+  foreach(program decode_baseline empty_program)
+    target_include_directories(${program} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_compile_definitions(${program} PRIVATE ${WIN_DEFS})
+    target_link_options(${program} PRIVATE ${STATIC_RUNTIME})
+  endforeach()
 endif()

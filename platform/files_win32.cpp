@@ -87,37 +87,78 @@ std::string Win32Platform::ExecutablePath() {
   }
 }
 
-bool Win32Platform::ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  const std::wstring target = Utf8ToWide(path);
-  if (target.empty()) return false;
+namespace {
+
+// The new file is written beside the target and renamed over it only once
+// it is whole, so a failed write never leaves a broken file behind.
+class ReplacementFile final : public FileWriter {
+ public:
+  ReplacementFile(std::wstring target, std::wstring temp, HANDLE file)
+      : target_(std::move(target)), temp_(std::move(temp)), file_(file) {}
+  ~ReplacementFile() override {
+    if (!committed_) {
+      file_.Close();
+      DeleteFileW(temp_.c_str());
+    }
+  }
+
+  bool Write(uint64_t offset, const uint8_t* data, size_t size) override {
+    if (!ok_) return false;
+    LARGE_INTEGER at;
+    at.QuadPart = LONGLONG(offset);
+    ok_ = SetFilePointerEx(file_.get(), at, nullptr, FILE_BEGIN) != FALSE;
+    size_t done = 0;
+    while (ok_ && done < size) {
+      const DWORD chunk = DWORD(std::min<size_t>(size - done, 1u << 20));
+      DWORD put = 0;
+      ok_ = WriteFile(file_.get(), data + done, chunk, &put, nullptr) && put == chunk;
+      done += put;
+    }
+    return ok_;
+  }
+
+  bool Commit() override {
+    if (committed_) return true;
+    ok_ = ok_ && FlushFileBuffers(file_.get());
+    ok_ = file_.Close() && ok_;
+    if (!ok_ || !MoveFileExW(temp_.c_str(), target_.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return ok_ = false;
+    }
+    committed_ = true;
+    return true;
+  }
+
+ private:
+  std::wstring target_, temp_;
+  FileHandle file_;
+  bool ok_ = true;
+  bool committed_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<FileWriter> Win32Platform::BeginReplaceFile(const std::string& path, uint64_t size) {
+  std::wstring target = Utf8ToWide(path);
+  if (target.empty()) return nullptr;
   // Windows will not rename over a read-only file; say so before writing
   // anything (Wine running as root would replace it).
   const DWORD attributes = GetFileAttributesW(target.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
-  const std::wstring temp = target + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return nullptr;
+  std::wstring temp = target + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+  HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  auto writer = std::make_unique<ReplacementFile>(std::move(target), std::move(temp), file);
+  // The whole size at once: the pieces may come in any order.
+  LARGE_INTEGER end;
+  end.QuadPart = LONGLONG(size);
+  if (!SetFilePointerEx(file, end, nullptr, FILE_BEGIN) || !SetEndOfFile(file)) return nullptr;
+  return writer;
+}
 
-  bool written = false;
-  {
-    FileHandle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) return false;
-    written = true;
-    size_t done = 0;
-    while (written && done < bytes.size()) {
-      const DWORD chunk = DWORD(std::min<size_t>(bytes.size() - done, 1u << 20));
-      DWORD put = 0;
-      written = WriteFile(file.get(), bytes.data() + done, chunk, &put, nullptr) && put == chunk;
-      done += put;
-    }
-    written = written && FlushFileBuffers(file.get());
-    written = file.Close() && written;
-  }
-  if (written && MoveFileExW(temp.c_str(), target.c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return true;
-  }
-  DeleteFileW(temp.c_str());
-  return false;
+bool Win32Platform::ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::unique_ptr<FileWriter> file = BeginReplaceFile(path, bytes.size());
+  return file && file->Write(0, bytes.data(), bytes.size()) && file->Commit();
 }
 
 bool Win32Platform::SetDesktopWallpaper(const std::string& path) {

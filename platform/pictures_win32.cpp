@@ -2,6 +2,8 @@
 // from a file or from a texture resource.
 #include "platform/platform_win32.h"
 
+#include <algorithm>
+#include <memory>
 #include <new>
 
 #include "assets/resource_ids.h"
@@ -22,59 +24,72 @@ bool SizeAllowed(long long width, long long height) {
          width * height <= kMaxPicturePixels;
 }
 
-// WIC hands the pixels straight from its decoder into ours. GDI+ keeps the
-// decoder's pixels and a bitmap of its own besides (a 6000 x 4000 photo
-// would take three copies at once), so it serves only where WIC is missing,
-// as on a Windows XP without it.
-enum class WicResult { Decoded, Refused, Unavailable };
+// WIC hands the pixels straight from its decoder into ours, band by band as
+// they are asked for, so the picture need never be held whole on our side.
+// GDI+ keeps the decoder's pixels and a bitmap of its own besides, so it
+// serves only where WIC is missing, as on a Windows XP without it.
+class WicReader final : public PictureReader {
+ public:
+  enum class Result { Opened, Refused, Unavailable };
 
-WicResult DecodeWithWic(IStream* stream, Image& out) {
-  ComInit com;  // this thread may not have COM yet; a second start is harmless
-  ComRef<IWICImagingFactory> factory;
-  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_IWICImagingFactory, reinterpret_cast<void**>(factory.out())))) {
-    return WicResult::Unavailable;
+  Result Open(IStream* stream) {
+    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IWICImagingFactory, reinterpret_cast<void**>(factory_.out())))) {
+      return Result::Unavailable;
+    }
+    ComRef<IWICBitmapDecoder> decoder;
+    if (FAILED(factory_.get()->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand,
+                                                       decoder.out())) ||
+        FAILED(decoder.get()->GetFrame(0, frame_.out())) ||
+        FAILED(factory_.get()->CreateFormatConverter(converter_.out()))) {
+      return Result::Refused;
+    }
+    // Premultiplied where the picture may be transparent: a transparent GIF
+    // pixel comes out black, as on the picture box's black background. Opaque
+    // pictures take the plain conversion, which is much cheaper.
+    WICPixelFormatGUID source{};
+    const bool opaque = SUCCEEDED(frame_.get()->GetPixelFormat(&source)) &&
+                        (IsEqualGUID(source, GUID_WICPixelFormat24bppBGR) ||
+                         IsEqualGUID(source, GUID_WICPixelFormat32bppBGR));
+    if (FAILED(converter_.get()->Initialize(
+            frame_.get(), opaque ? GUID_WICPixelFormat32bppBGR : GUID_WICPixelFormat32bppPBGRA,
+            WICBitmapDitherTypeNone, nullptr, 0.0, WICBitmapPaletteTypeCustom))) {
+      return Result::Refused;
+    }
+    UINT width = 0, height = 0;
+    if (FAILED(converter_.get()->GetSize(&width, &height)) || !SizeAllowed(width, height))
+      return Result::Refused;
+    width_ = int(width);
+    height_ = int(height);
+    return Result::Opened;
   }
-  ComRef<IWICBitmapDecoder> decoder;
-  ComRef<IWICBitmapFrameDecode> frame;
-  ComRef<IWICFormatConverter> converter;
-  if (FAILED(factory.get()->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand,
-                                                    decoder.out())) ||
-      FAILED(decoder.get()->GetFrame(0, frame.out())) ||
-      FAILED(factory.get()->CreateFormatConverter(converter.out()))) {
-    return WicResult::Refused;
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+
+  bool ReadRows(int first, int count, uint32_t* dest) override {
+    if (first < 0 || count < 0 || first > height_ - count) return false;
+    const UINT stride = UINT(width_) * 4;
+    // In bands: a converter may stage the rows it is asked for in a buffer
+    // of its own.
+    constexpr int kBandRows = 256;
+    for (int y = first; y < first + count; y += kBandRows) {
+      const int rows = std::min(kBandRows, first + count - y);
+      const WICRect band{0, y, width_, rows};
+      BYTE* out = reinterpret_cast<BYTE*>(dest + size_t(y - first) * size_t(width_));
+      if (FAILED(converter_.get()->CopyPixels(&band, stride, stride * UINT(rows), out))) return false;
+    }
+    for (uint32_t* p = dest; p != dest + size_t(count) * size_t(width_); ++p) *p &= 0x00FFFFFFu;
+    return true;
   }
-  // Premultiplied where the picture may be transparent: a transparent GIF
-  // pixel comes out black, as on the picture box's black background. Opaque
-  // pictures take the plain conversion, which is much cheaper.
-  WICPixelFormatGUID source{};
-  const bool opaque = SUCCEEDED(frame.get()->GetPixelFormat(&source)) &&
-                      (IsEqualGUID(source, GUID_WICPixelFormat24bppBGR) ||
-                       IsEqualGUID(source, GUID_WICPixelFormat32bppBGR));
-  if (FAILED(converter.get()->Initialize(
-          frame.get(), opaque ? GUID_WICPixelFormat32bppBGR : GUID_WICPixelFormat32bppPBGRA,
-          WICBitmapDitherTypeNone, nullptr, 0.0, WICBitmapPaletteTypeCustom))) {
-    return WicResult::Refused;
-  }
-  UINT width = 0, height = 0;
-  if (FAILED(converter.get()->GetSize(&width, &height)) || !SizeAllowed(width, height))
-    return WicResult::Refused;
-  Image image(static_cast<int>(width), static_cast<int>(height));
-  // In bands: a converter may stage the rows it is asked for in a buffer of
-  // its own, and a whole photo at once would double the peak.
-  const UINT stride = width * 4;
-  constexpr UINT kBandRows = 256;
-  for (UINT y = 0; y < height; y += kBandRows) {
-    const UINT rows = height - y < kBandRows ? height - y : kBandRows;
-    const WICRect band{0, INT(y), INT(width), INT(rows)};
-    BYTE* dest = reinterpret_cast<BYTE*>(image.pixels.data()) + size_t(y) * stride;
-    if (FAILED(converter.get()->CopyPixels(&band, stride, stride * rows, dest)))
-      return WicResult::Refused;
-  }
-  for (uint32_t& p : image.pixels) p &= 0x00FFFFFFu;
-  out = std::move(image);
-  return WicResult::Decoded;
-}
+
+ private:
+  ComInit com_;  // this thread may not have COM yet; a second start is harmless
+  ComRef<IWICImagingFactory> factory_;
+  ComRef<IWICBitmapFrameDecode> frame_;
+  ComRef<IWICFormatConverter> converter_;
+  int width_ = 0, height_ = 0;
+};
 
 // Premultiplied alpha leaves a transparent GIF pixel black, as on the
 // picture box's black background; the alpha itself goes.
@@ -94,36 +109,69 @@ bool Win32Platform::StartGdiplus() {
 
 // The size comes from the header before any decoder sees the stream: some
 // decoders (Wine's among them) decode every pixel as soon as they open it.
-bool Win32Platform::Decode(IStream* stream, Image& out) {
+std::unique_ptr<PictureReader> Win32Platform::Open(IStream* stream) {
   PictureSize stated;
-  if (!ReadPictureSize(stream, stated) || !SizeAllowed(stated.width, stated.height)) return false;
+  if (!ReadPictureSize(stream, stated) || !SizeAllowed(stated.width, stated.height)) return nullptr;
   LARGE_INTEGER start{};
-  if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr))) return false;
-  const bool wic = decoder_ == Decoder::Automatic;
-  switch (wic ? DecodeWithWic(stream, out) : WicResult::Unavailable) {
-    case WicResult::Decoded:
-      return true;
-    case WicResult::Refused:
-      return false;
-    case WicResult::Unavailable:
-      break;
+  if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr))) return nullptr;
+  if (decoder_ == Decoder::Automatic) {
+    auto wic = std::make_unique<WicReader>();
+    switch (wic->Open(stream)) {
+      case WicReader::Result::Opened:
+        return wic;
+      case WicReader::Result::Refused:
+        return nullptr;
+      case WicReader::Result::Unavailable:
+        break;
+    }
   }
   // GDI+ starts only for the pictures that need it.
-  if (!StartGdiplus() || FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr))) return false;
-  return DecodeOpaqueWithGdiplus(stream, out);
+  Image image;
+  if (!StartGdiplus() || FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr)) ||
+      !DecodeOpaqueWithGdiplus(stream, image)) {
+    return nullptr;
+  }
+  return ReaderOver(std::move(image));
 }
+
+bool Win32Platform::Decode(IStream* stream, Image& out) {
+  std::unique_ptr<PictureReader> reader = Open(stream);
+  if (!reader) return false;
+  Image image(reader->Width(), reader->Height());
+  if (!reader->ReadRows(0, image.height, image.pixels.data())) return false;
+  out = std::move(image);
+  return true;
+}
+
+namespace {
+
+ComRef<IStream>* OpenFileStream(const std::string& path, ComRef<IStream>& stream) {
+  if (path.empty()) return nullptr;
+  if (FAILED(SHCreateStreamOnFileEx(Utf8ToWide(path).c_str(), STGM_READ | STGM_SHARE_DENY_WRITE,
+                                    FILE_ATTRIBUTE_NORMAL, FALSE, nullptr, stream.out()))) {
+    return nullptr;
+  }
+  return &stream;
+}
+
+}  // namespace
 
 bool Win32Platform::LoadPicture(const std::string& path, Image& out) {
   try {
-    if (path.empty()) return false;
     ComRef<IStream> stream;
-    if (FAILED(SHCreateStreamOnFileEx(Utf8ToWide(path).c_str(), STGM_READ | STGM_SHARE_DENY_WRITE,
-                                      FILE_ATTRIBUTE_NORMAL, FALSE, nullptr, stream.out()))) {
-      return false;
-    }
-    return Decode(stream.get(), out);
+    return OpenFileStream(path, stream) && Decode(stream.get(), out);
   } catch (const std::bad_alloc&) {
     return false;  // no room for the pixels after all
+  }
+}
+
+std::unique_ptr<PictureReader> Win32Platform::OpenPicture(const std::string& path) {
+  try {
+    ComRef<IStream> stream;
+    // The decoder keeps its own reference to the stream for as long as it reads.
+    return OpenFileStream(path, stream) ? Open(stream.get()) : nullptr;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
   }
 }
 

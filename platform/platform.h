@@ -5,12 +5,40 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace vistrel {
 
 struct Image;
+
+// A picture handed over in bands of rows, so that it need never be held
+// whole. Rows are asked for in rising order; rows never asked for need not
+// be decoded at all.
+class PictureReader {
+ public:
+  virtual ~PictureReader() = default;
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  // Rows first .. first + count - 1 into dest, Width() pixels a row, laid
+  // out as in Image. False when the picture turns out damaged.
+  virtual bool ReadRows(int first, int count, uint32_t* dest) = 0;
+};
+
+// A reader over a picture already in memory; null for an empty or
+// inconsistent image.
+std::unique_ptr<PictureReader> ReaderOver(Image image);
+
+// A file written in pieces, each at its place, that takes the place of its
+// target only when it is complete.
+class FileWriter {
+ public:
+  virtual ~FileWriter() = default;
+  virtual bool Write(uint64_t offset, const uint8_t* data, size_t size) = 0;
+  // Puts the file in place of the target; false leaves the old file.
+  virtual bool Commit() = 0;
+};
 
 enum class RegRoot : uint32_t {
   CurrentUser = 0x80000001u,
@@ -63,8 +91,14 @@ class Platform {
   // Pictures. A file that does not decode, or is too large, gives false.
   virtual bool LoadPicture(const std::string& path, Image& out) = 0;
   virtual bool LoadTexture(int number, Image& out) = 0;  // built-in textures 1..9
+  // The picture in bands; null when it does not load. By default it is
+  // decoded whole through LoadPicture.
+  virtual std::unique_ptr<PictureReader> OpenPicture(const std::string& path);
   // Writes the bytes beside the target and renames over it; false leaves the old file.
   virtual bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) = 0;
+  // The same, written in pieces: a file of size bytes. By default the pieces
+  // are gathered in memory and handed to ReplaceFile at the commit.
+  virtual std::unique_ptr<FileWriter> BeginReplaceFile(const std::string& path, uint64_t size);
   virtual bool SetDesktopWallpaper(const std::string& path) = 0;
 };
 

@@ -68,11 +68,14 @@ class Win32Platform final : public Platform {
   bool LoadPicture(const std::string& path, Image& out) override;
   bool LoadTexture(int number, Image& out) override;
   bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) override;
+  std::unique_ptr<FileWriter> BeginReplaceFile(const std::string& path, uint64_t size) override;
+  std::unique_ptr<PictureReader> OpenPicture(const std::string& path) override;
   bool SetDesktopWallpaper(const std::string& path) override;
 
  private:
   bool StartGdiplus();
   bool Decode(IStream* stream, Image& out);
+  std::unique_ptr<PictureReader> Open(IStream* stream);
 
   HWND owner_ = nullptr;
   HMODULE resources_ = nullptr;

@@ -1,7 +1,7 @@
 # Shared by the README's commands: installing what is missing and the display.
 
 PACKAGES=(cmake g++ g++-mingw-w64-i686 mingw-w64-i686-dev g++-mingw-w64-x86-64 mingw-w64-x86-64-dev wine wine64 wine32:i386 xvfb xauth
-          googletest libgtest-dev libbenchmark-dev locales imagemagick x11-utils)
+          googletest libgtest-dev libbenchmark-dev locales imagemagick x11-utils time)
 # The fuzz targets: clang with libFuzzer.
 PACKAGES+=(clang libclang-rt-dev)
 

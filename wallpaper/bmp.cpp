@@ -26,35 +26,47 @@ uint32_t Get32(const uint8_t* p) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeBmp(const Image& image) {
-  if (image.empty() || image.pixels.size() != size_t(image.width) * size_t(image.height)) return {};
-  const uint64_t stride = (uint64_t(image.width) * 3 + 3) & ~uint64_t(3);
-  const uint64_t pixelBytes = stride * uint64_t(image.height);
-  const uint64_t fileSize = kFileHeaderSize + kInfoHeaderSize + pixelBytes;
-  if (fileSize > 0x7FFFFFFFu) return {};
+static uint64_t Stride(int width) { return (uint64_t(width) * 3 + 3) & ~uint64_t(3); }
 
-  std::vector<uint8_t> file(size_t(fileSize), 0);
-  uint8_t* h = file.data();
+uint64_t BmpFileSize(int width, int height) {
+  if (width <= 0 || height <= 0) return 0;
+  const uint64_t size = kFileHeaderSize + kInfoHeaderSize + Stride(width) * uint64_t(height);
+  return size > 0x7FFFFFFFu ? 0 : size;
+}
+
+std::vector<uint8_t> BmpHeaders(int width, int height) {
+  const uint64_t fileSize = BmpFileSize(width, height);
+  if (fileSize == 0) return {};
+  std::vector<uint8_t> headers(kFileHeaderSize + kInfoHeaderSize, 0);
+  uint8_t* h = headers.data();
   h[0] = 'B';
   h[1] = 'M';
   Put32(h + 2, uint32_t(fileSize));
   Put32(h + 10, kFileHeaderSize + kInfoHeaderSize);
   uint8_t* info = h + kFileHeaderSize;
   Put32(info + 0, kInfoHeaderSize);
-  Put32(info + 4, uint32_t(image.width));
-  Put32(info + 8, uint32_t(image.height));  // positive: bottom-up
-  Put16(info + 12, 1);                      // planes
+  Put32(info + 4, uint32_t(width));
+  Put32(info + 8, uint32_t(height));  // positive: bottom-up
+  Put16(info + 12, 1);                // planes
   Put16(info + 14, 24);
   Put32(info + 16, 0);  // BI_RGB
-  Put32(info + 20, uint32_t(pixelBytes));
+  Put32(info + 20, uint32_t(fileSize - kFileHeaderSize - kInfoHeaderSize));
   Put32(info + 24, kPixelsPerMetre);
   Put32(info + 28, kPixelsPerMetre);
+  return headers;
+}
 
-  uint8_t* rows = h + kFileHeaderSize + kInfoHeaderSize;
-  for (int y = 0; y < image.height; ++y) {
-    const uint32_t* src = &image.pixels[size_t(y) * size_t(image.width)];
-    uint8_t* dst = rows + size_t(image.height - 1 - y) * size_t(stride);
-    for (int x = 0; x < image.width; ++x) {
+uint64_t BmpBandOffset(int width, int height, const Band& band) {
+  return kFileHeaderSize + kInfoHeaderSize + Stride(width) * uint64_t(height - band.top - band.rows);
+}
+
+void BmpBandRows(const Band& band, std::vector<uint8_t>& out) {
+  const size_t stride = size_t(Stride(band.width));
+  out.assign(stride * size_t(band.rows), 0);
+  for (int i = 0; i < band.rows; ++i) {
+    const uint32_t* src = band.row(band.top + band.rows - 1 - i);
+    uint8_t* dst = out.data() + size_t(i) * stride;
+    for (int x = 0; x < band.width; ++x) {
       const uint32_t p = src[x];
       dst[0] = uint8_t(p);
       dst[1] = uint8_t(p >> 8);
@@ -62,6 +74,16 @@ std::vector<uint8_t> EncodeBmp(const Image& image) {
       dst += 3;
     }
   }
+}
+
+std::vector<uint8_t> EncodeBmp(const Image& image) {
+  if (image.empty() || image.pixels.size() != size_t(image.width) * size_t(image.height)) return {};
+  std::vector<uint8_t> file = BmpHeaders(image.width, image.height);
+  if (file.empty()) return {};
+  std::vector<uint8_t> rows;
+  // The image is read-only here; the band only names its rows.
+  BmpBandRows(Band{const_cast<uint32_t*>(image.pixels.data()), image.width, 0, image.height}, rows);
+  file.insert(file.end(), rows.begin(), rows.end());
   return file;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 #include "wallpaper/fitting.h"
 #include "wallpaper/resample.h"
@@ -15,15 +17,16 @@ constexpr double kRaiseFactor = 1.05;
 // Beyond this the screen size is not a screen's: no image rather than a failed allocation.
 constexpr int64_t kMaxScreenPixels = int64_t(1) << 27;
 
-Image BlackScreen(int32_t screenWidth, int32_t screenHeight) {
-  const int64_t w = screenWidth / kTwipsPerPixel, h = screenHeight / kTwipsPerPixel;
-  if (w <= 0 || h <= 0 || w * h > kMaxScreenPixels) return Image();
-  return Image(int(w), int(h), 0);
-}
-
 int TwipsToPixels(float twips) { return int(std::lround(twips / float(kTwipsPerPixel))); }
 
 }  // namespace
+
+void ScreenPixels(const WallpaperInputs& inputs, int& width, int& height) {
+  const int64_t w = inputs.screenWidth / kTwipsPerPixel, h = inputs.screenHeight / kTwipsPerPixel;
+  const bool ok = w > 0 && h > 0 && w * h <= kMaxScreenPixels;
+  width = ok ? int(w) : 0;
+  height = ok ? int(h) : 0;
+}
 
 ClipBox CentredClipBox(int32_t screenWidth, int32_t screenHeight, const MeasuredSize& m) {
   ClipBox box;
@@ -44,45 +47,91 @@ int PickTexture(RandomGenerator& random, const std::array<bool, 9>& enabled) {
   return 0;
 }
 
-Image ComposeWallpaper(Platform& platform, RandomGenerator& random, const WallpaperInputs& inputs,
-                       const Image& picture, const MeasuredSize& measured, const ClipBox& clipBox) {
-  Image screen = BlackScreen(inputs.screenWidth, inputs.screenHeight);
-  if (screen.empty()) return screen;
+ComposeResult ComposeInBands(Platform& platform, RandomGenerator& random, const WallpaperInputs& inputs,
+                             PictureReader& picture, const MeasuredSize& measured, const ClipBox& clipBox,
+                             const std::function<bool(const Band&)>& sink) {
+  int screenW = 0, screenH = 0;
+  ScreenPixels(inputs, screenW, screenH);
+  if (screenW == 0) return ComposeResult::NoScreen;
 
   // Without the background option the picture stands on black.
+  std::unique_ptr<PictureReader> texture;
   if (inputs.backgroundOn) {
     if (const int n = PickTexture(random, inputs.texturesEnabled); n != 0) {
-      Image texture;
-      if (platform.LoadTexture(n, texture)) {
-        DrawStretched(texture, screen, 0, 0, float(screen.width), float(screen.height));
-      }
+      Image image;
+      if (platform.LoadTexture(n, image)) texture = ReaderOver(std::move(image));
     }
+  }
+  std::optional<StretchDrawer> background;
+  if (texture) {
+    background.emplace(texture->Width(), texture->Height(), screenW, screenH, 0.0f, 0.0f, float(screenW),
+                       float(screenH));
   }
 
   const ClipBox box =
       inputs.centreSelected ? CentredClipBox(inputs.screenWidth, inputs.screenHeight, measured) : clipBox;
   const float left = box.Left / kTwipsPerPixel, top = box.Top / kTwipsPerPixel;
   const float width = box.Width / kTwipsPerPixel, height = box.Height / kTwipsPerPixel;
-  DrawStretched(picture, screen, left, top, width, height);
+  StretchDrawer drawer(picture.Width(), picture.Height(), screenW, screenH, left, top, width, height);
 
-  if (inputs.innerShadow && inputs.centreSelected) {
-    // Shade where the picture landed, with the rings of a surface of the
-    // picture's measured size; what lies off the screen was never visible.
-    const PixelRect landed = SnapRect(left, top, width, height);
-    const SurfaceView view{landed.left, landed.top, TwipsToPixels(measured.width),
-                           TwipsToPixels(measured.height)};
-    SombraInterna(screen, view, kShadowDepth, kShadowColour);
+  // Shade where the picture lands, with the rings of a surface of the
+  // picture's measured size; what lies off the screen was never visible.
+  const bool shade = inputs.innerShadow && inputs.centreSelected;
+  const PixelRect landed = SnapRect(left, top, width, height);
+  const SurfaceView view{landed.left, landed.top, TwipsToPixels(measured.width),
+                         TwipsToPixels(measured.height)};
+
+  // Bands of a few megabytes: the screen is never held whole.
+  constexpr int kBandRows = 128;
+  std::vector<uint32_t> pixels(size_t(screenW) * size_t(std::min(kBandRows, screenH)));
+  for (int y = 0; y < screenH; y += kBandRows) {
+    const Band band{pixels.data(), screenW, y, std::min(kBandRows, screenH - y)};
+    std::fill(pixels.begin(), pixels.end(), 0u);
+    if (background) background->Draw(*texture, band);
+    if (!drawer.Draw(picture, band)) return ComposeResult::PictureUnreadable;
+    if (shade) SombraInterna(band, view, kShadowDepth, kShadowColour);
+    if (!sink(band)) return ComposeResult::Refused;
   }
-  return screen;
+  return ComposeResult::Done;
+}
+
+Image ComposeWallpaper(Platform& platform, RandomGenerator& random, const WallpaperInputs& inputs,
+                       const Image& picture, const MeasuredSize& measured, const ClipBox& clipBox) {
+  int w = 0, h = 0;
+  ScreenPixels(inputs, w, h);
+  std::unique_ptr<PictureReader> reader = ReaderOver(picture);
+  if (w == 0 || !reader) return Image();
+  Image screen(w, h);
+  const ComposeResult result =
+      ComposeInBands(platform, random, inputs, *reader, measured, clipBox, [&](const Band& band) {
+        std::copy_n(band.pixels, size_t(band.rows) * size_t(w), &screen.pixels[size_t(band.top) * size_t(w)]);
+        return true;
+      });
+  return result == ComposeResult::Done ? screen : Image();
+}
+
+WallpaperOutcome SetWallPapperComBorda(Platform& platform, RandomGenerator& random,
+                                       const WallpaperInputs& inputs, PictureReader& picture,
+                                       const MeasuredSize& measured, const ClipBox& clipBox) {
+  int w = 0, h = 0;
+  ScreenPixels(inputs, w, h);
+  BitmapFileWriter bitmap(platform, inputs.dataFolder, w, h);
+  if (!bitmap.started()) return WallpaperOutcome::BitmapNotWritten;
+  const ComposeResult result = ComposeInBands(platform, random, inputs, picture, measured, clipBox,
+                                              [&](const Band& band) { return bitmap.Put(band); });
+  if (result == ComposeResult::PictureUnreadable) return WallpaperOutcome::PictureNotLoaded;
+  if (result != ComposeResult::Done) return WallpaperOutcome::BitmapNotWritten;
+  if (!bitmap.Commit()) return WallpaperOutcome::BitmapNotWritten;
+  ApplyDesktopValues(platform, inputs.dataFolder, "0", "2");
+  return WallpaperOutcome::AppliedComposed;
 }
 
 WallpaperOutcome SetWallPapperComBorda(Platform& platform, RandomGenerator& random,
                                        const WallpaperInputs& inputs, const Image& picture,
                                        const MeasuredSize& measured, const ClipBox& clipBox) {
-  const Image screen = ComposeWallpaper(platform, random, inputs, picture, measured, clipBox);
-  return ApplyWallpaper(platform, inputs.dataFolder, screen, "0", "2")
-             ? WallpaperOutcome::AppliedComposed
-             : WallpaperOutcome::BitmapNotWritten;
+  std::unique_ptr<PictureReader> reader = ReaderOver(picture);
+  if (!reader) return WallpaperOutcome::PictureNotLoaded;
+  return SetWallPapperComBorda(platform, random, inputs, *reader, measured, clipBox);
 }
 
 }  // namespace vistrel

@@ -4,10 +4,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "platform/image.h"
 #include "platform/platform.h"
 #include "wallpaper/random.h"
+#include "wallpaper/resample.h"
 #include "wallpaper/wallpaper_types.h"
 
 namespace vistrel {
@@ -23,13 +25,28 @@ ClipBox CentredClipBox(int32_t screenWidth, int32_t screenHeight, const Measured
 // The first enabled texture number (1 to 9) that up to 30 draws find; 0 when all miss.
 int PickTexture(RandomGenerator& random, const std::array<bool, 9>& enabled);
 
-// The screen-sized composition. clipBox is the fitted box of a stretch; a
-// centred picture gets CentredClipBox instead. Empty when the screen size
-// gives no image.
+// The screen's size in pixels; 0 by 0 when it gives no image.
+void ScreenPixels(const WallpaperInputs& inputs, int& width, int& height);
+
+enum class ComposeResult { Done, NoScreen, PictureUnreadable, Refused };
+
+// The screen-sized composition, made band by band from the top and handed
+// to sink band by band; sink's false stops it (Refused). clipBox is the
+// fitted box of a stretch; a centred picture gets CentredClipBox instead.
+// The picture is read once, in rising bands, and never held whole.
+ComposeResult ComposeInBands(Platform& platform, RandomGenerator& random, const WallpaperInputs& inputs,
+                             PictureReader& picture, const MeasuredSize& measured, const ClipBox& clipBox,
+                             const std::function<bool(const Band&)>& sink);
+
+// The same composition whole. Empty when the screen size gives no image.
 Image ComposeWallpaper(Platform& platform, RandomGenerator& random, const WallpaperInputs& inputs,
                        const Image& picture, const MeasuredSize& measured, const ClipBox& clipBox);
 
-// Composes and applies the result as a stretched wallpaper.
+// Composes and applies the result as a stretched wallpaper, writing the
+// bitmap as the bands are made.
+WallpaperOutcome SetWallPapperComBorda(Platform& platform, RandomGenerator& random,
+                                       const WallpaperInputs& inputs, PictureReader& picture,
+                                       const MeasuredSize& measured, const ClipBox& clipBox);
 WallpaperOutcome SetWallPapperComBorda(Platform& platform, RandomGenerator& random,
                                        const WallpaperInputs& inputs, const Image& picture,
                                        const MeasuredSize& measured, const ClipBox& clipBox);

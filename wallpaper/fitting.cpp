@@ -3,6 +3,8 @@
 #include "wallpaper/bmp.h"
 #include "wallpaper/compose.h"
 
+#include <algorithm>
+
 namespace vistrel {
 
 namespace {
@@ -12,10 +14,12 @@ constexpr int kBorderPixels = 4;  // two on each side
 
 }  // namespace
 
-MeasuredSize MeasurePicture(const Image& picture) {
+MeasuredSize MeasurePicture(const Image& picture) { return MeasurePicture(picture.width, picture.height); }
+
+MeasuredSize MeasurePicture(int width, int height) {
   MeasuredSize m;
-  m.height = float((double(picture.height) + kBorderPixels) * kTwipsPerPixel);
-  m.width = float((double(picture.width) + kBorderPixels) * kTwipsPerPixel);
+  m.height = float((double(height) + kBorderPixels) * kTwipsPerPixel);
+  m.width = float((double(width) + kBorderPixels) * kTwipsPerPixel);
   return m;
 }
 
@@ -50,36 +54,86 @@ ClipBox FitToWidth(const MeasuredSize& m, int32_t screenWidth, int32_t screenHei
   return box;
 }
 
-bool ApplyWallpaper(Platform& platform, const std::string& dataFolder, const Image& image,
-                    const std::string& tileText, const std::string& styleText) {
-  const std::vector<uint8_t> bytes = EncodeBmp(image);
-  if (bytes.empty()) return false;
-  const std::string path = dataFolder + kWallpaperFileName;
-  // Pointing the desktop at a file that was not written would show the old
-  // picture or none: stop here instead.
-  if (!platform.ReplaceFile(path, bytes)) return false;
+BitmapFileWriter::BitmapFileWriter(Platform& platform, const std::string& dataFolder, int width, int height)
+    : width_(width), height_(height) {
+  const uint64_t size = BmpFileSize(width, height);
+  if (size == 0) return;
+  file_ = platform.BeginReplaceFile(dataFolder + kWallpaperFileName, size);
+  const std::vector<uint8_t> headers = BmpHeaders(width, height);
+  if (file_ && !file_->Write(0, headers.data(), headers.size())) file_.reset();
+}
+
+bool BitmapFileWriter::Put(const Band& band) {
+  if (!file_ || band.width != width_ || band.top < 0 || band.rows <= 0 || band.top + band.rows > height_)
+    return false;
+  BmpBandRows(band, rows_);
+  return file_->Write(BmpBandOffset(width_, height_, band), rows_.data(), rows_.size());
+}
+
+bool BitmapFileWriter::Commit() { return file_ && file_->Commit(); }
+
+void ApplyDesktopValues(Platform& platform, const std::string& dataFolder, const std::string& tileText,
+                        const std::string& styleText) {
   platform.SetRegString(RegRoot::CurrentUser, kDesktopKey, "TileWallPaper", tileText);
   platform.SetRegString(RegRoot::CurrentUser, kDesktopKey, "WallPaperStyle", styleText);
-  platform.SetDesktopWallpaper(path);
+  platform.SetDesktopWallpaper(dataFolder + kWallpaperFileName);
+}
+
+bool ApplyWallpaper(Platform& platform, const std::string& dataFolder, const Image& image,
+                    const std::string& tileText, const std::string& styleText) {
+  if (image.empty() || image.pixels.size() != size_t(image.width) * size_t(image.height)) return false;
+  BitmapFileWriter bitmap(platform, dataFolder, image.width, image.height);
+  // Pointing the desktop at a file that was not written would show the old
+  // picture or none: stop here instead.
+  if (!bitmap.Put(Band{const_cast<uint32_t*>(image.pixels.data()), image.width, 0, image.height}) ||
+      !bitmap.Commit()) {
+    return false;
+  }
+  ApplyDesktopValues(platform, dataFolder, tileText, styleText);
   return true;
 }
+
+namespace {
+
+// The picture itself as the wallpaper bitmap, read and written band by band.
+bool ApplyPicture(Platform& platform, const std::string& dataFolder, PictureReader& picture,
+                  const std::string& tileText, const std::string& styleText, bool& unreadable) {
+  const int w = picture.Width(), h = picture.Height();
+  BitmapFileWriter bitmap(platform, dataFolder, w, h);
+  if (!bitmap.started()) return false;
+  constexpr int kBandRows = 128;
+  std::vector<uint32_t> pixels(size_t(w) * size_t(std::min(kBandRows, h)));
+  for (int y = 0; y < h; y += kBandRows) {
+    const Band band{pixels.data(), w, y, std::min(kBandRows, h - y)};
+    if (!picture.ReadRows(y, band.rows, pixels.data())) {
+      unreadable = true;
+      return false;
+    }
+    if (!bitmap.Put(band)) return false;
+  }
+  if (!bitmap.Commit()) return false;
+  ApplyDesktopValues(platform, dataFolder, tileText, styleText);
+  return true;
+}
+
+}  // namespace
 
 WallpaperOutcome SetWallPaper(Platform& platform, RandomGenerator& random,
                               const WallpaperInputs& inputs, const std::string& sArquivo,
                               int16_t wTipo) {
   if (wTipo < 1 || wTipo > 3) return WallpaperOutcome::PositionUnknown;
-  Image picture;
-  if (!platform.LoadPicture(sArquivo, picture) || picture.empty() ||
-      picture.pixels.size() != size_t(picture.width) * size_t(picture.height)) {
-    return WallpaperOutcome::PictureNotLoaded;
-  }
-  const MeasuredSize m = MeasurePicture(picture);
+  // Read in bands as it is drawn: a large photograph is never held whole.
+  const std::unique_ptr<PictureReader> reader = platform.OpenPicture(sArquivo);
+  if (!reader || reader->Width() <= 0 || reader->Height() <= 0) return WallpaperOutcome::PictureNotLoaded;
+  PictureReader& picture = *reader;
+  const MeasuredSize m = MeasurePicture(picture.Width(), picture.Height());
   const int32_t sw = inputs.screenWidth, sh = inputs.screenHeight;
 
   auto plain = [&](const char* tile, const char* style) {
-    return ApplyWallpaper(platform, inputs.dataFolder, picture, tile, style)
-               ? WallpaperOutcome::AppliedPlain
-               : WallpaperOutcome::BitmapNotWritten;
+    bool unreadable = false;
+    if (ApplyPicture(platform, inputs.dataFolder, picture, tile, style, unreadable))
+      return WallpaperOutcome::AppliedPlain;
+    return unreadable ? WallpaperOutcome::PictureNotLoaded : WallpaperOutcome::BitmapNotWritten;
   };
 
   switch (wTipo) {

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/image.h"
 #include "platform/platform.h"
 #include "wallpaper/random.h"
+#include "wallpaper/resample.h"
 #include "wallpaper/wallpaper_types.h"
 
 namespace vistrel {
@@ -16,6 +19,7 @@ inline constexpr char kWallpaperFileName[] = "VL_temp.bmp";
 inline constexpr char kDesktopKey[] = "Control Panel\\Desktop";
 
 MeasuredSize MeasurePicture(const Image& picture);
+MeasuredSize MeasurePicture(int width, int height);
 
 // At least about 90.9 % of the screen in both directions, larger included.
 bool IsLargePicture(const MeasuredSize& m, int32_t screenWidth, int32_t screenHeight);
@@ -30,6 +34,25 @@ PictureShape ComparePictureShape(const MeasuredSize& m, int32_t screenWidth, int
 // The picture filling the screen's height, centred across; or its width, centred down.
 ClipBox FitToHeight(const MeasuredSize& m, int32_t screenWidth, int32_t screenHeight);
 ClipBox FitToWidth(const MeasuredSize& m, int32_t screenWidth, int32_t screenHeight);
+
+// The wallpaper bitmap of a width x height image, written band by band as
+// the bands are made, beside the old one; Commit puts it in place.
+class BitmapFileWriter {
+ public:
+  BitmapFileWriter(Platform& platform, const std::string& dataFolder, int width, int height);
+  bool started() const { return file_ != nullptr; }
+  bool Put(const Band& band);
+  bool Commit();
+
+ private:
+  std::unique_ptr<FileWriter> file_;
+  int width_ = 0, height_ = 0;
+  std::vector<uint8_t> rows_;
+};
+
+// The two desktop values, then the desktop pointed at the bitmap.
+void ApplyDesktopValues(Platform& platform, const std::string& dataFolder, const std::string& tileText,
+                        const std::string& styleText);
 
 // Writes the image as the wallpaper bitmap, then the two desktop values, then
 // points the desktop at the bitmap. When the bitmap cannot be written nothing

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "wallpaper/parallel.h"
+
 namespace vistrel {
 
 namespace {
@@ -19,17 +21,6 @@ int SnapEdge(double v) {
   return int(std::clamp(std::floor(v + 0.5), -kLimit, kLimit));
 }
 
-// For each target index of one axis: the source indices it reads and their weights.
-struct AxisTaps {
-  std::vector<int32_t> first;    // first source index of each target index
-  std::vector<int32_t> offset;   // into weights; one more entry than targets
-  std::vector<uint32_t> weights;
-  int32_t sourceBegin = 0;       // the source indices used by any target index
-  int32_t sourceEnd = 0;
-};
-
-// Target indices visibleBegin..visibleEnd - 1 of a span of targetSize pixels
-// that starts at rectStart, reading a source of sourceSize pixels.
 AxisTaps BuildAxis(int sourceSize, int rectStart, int targetSize, int visibleBegin, int visibleEnd) {
   AxisTaps taps;
   const int count = visibleEnd - visibleBegin;
@@ -92,29 +83,71 @@ PixelRect SnapRect(float left, float top, float width, float height) {
   return r;
 }
 
-void DrawStretched(const Image& source, Image& target, float left, float top, float width,
-                   float height) {
-  if (source.empty() || target.empty()) return;
+StretchDrawer::StretchDrawer(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
+                             float left, float top, float width, float height)
+    : sourceWidth_(sourceWidth), sourceHeight_(sourceHeight) {
+  if (sourceWidth <= 0 || sourceHeight <= 0 || targetWidth <= 0 || targetHeight <= 0) return;
   const PixelRect rect = SnapRect(left, top, width, height);
   if (rect.width() <= 0 || rect.height() <= 0) return;
-  const int x0 = std::max(rect.left, 0), x1 = std::min(rect.right, target.width);
-  const int y0 = std::max(rect.top, 0), y1 = std::min(rect.bottom, target.height);
+  const int x0 = std::max(rect.left, 0), x1 = std::min(rect.right, targetWidth);
+  const int y0 = std::max(rect.top, 0), y1 = std::min(rect.bottom, targetHeight);
   if (x0 >= x1 || y0 >= y1) return;
+  x0_ = x0, x1_ = x1, y0_ = y0, y1_ = y1;
+  across_ = BuildAxis(sourceWidth, rect.left, rect.width(), x0, x1);
+  down_ = BuildAxis(sourceHeight, rect.top, rect.height(), y0, y1);
+}
 
-  const AxisTaps across = BuildAxis(source.width, rect.left, rect.width(), x0, x1);
-  const AxisTaps down = BuildAxis(source.height, rect.top, rect.height(), y0, y1);
-  const int columns = across.sourceEnd - across.sourceBegin;
+// Keeps the picture's rows first .. end - 1 at hand, reading only those not
+// held yet; rows below first are let go.
+bool StretchDrawer::Window(PictureReader& source, int first, int end) {
+  const size_t w = size_t(sourceWidth_);
+  if (first < windowEnd_ && first >= windowFirst_) {
+    const int kept = windowEnd_ - first;
+    std::copy(window_.begin() + std::ptrdiff_t(size_t(first - windowFirst_) * w),
+              window_.begin() + std::ptrdiff_t(size_t(windowEnd_ - windowFirst_) * w), window_.begin());
+    windowFirst_ = first;
+    windowEnd_ = first + kept;
+  } else {
+    windowFirst_ = windowEnd_ = first;
+  }
+  if (end <= windowEnd_) return true;
+  const size_t need = size_t(end - windowFirst_) * w;
+  if (window_.size() < need) window_.resize(need);
+  const int count = end - windowEnd_;
+  if (!source.ReadRows(windowEnd_, count, &window_[size_t(windowEnd_ - windowFirst_) * w])) return false;
+  windowEnd_ = end;
+  return true;
+}
+
+bool StretchDrawer::Draw(PictureReader& source, const Band& band) {
+  if (x0_ >= x1_ || band.width < x1_ || source.Width() != sourceWidth_ ||
+      source.Height() != sourceHeight_) {
+    return true;
+  }
+  const int begin = std::max(band.top, y0_), end = std::min(band.top + band.rows, y1_);
+  if (begin >= end) return true;
+  const size_t i0 = size_t(begin - y0_), i1 = size_t(end - 1 - y0_);
+  const int first = down_.first[i0];
+  const int last = down_.first[i1] + (down_.offset[i1 + 1] - down_.offset[i1]);
+  if (!Window(source, first, last)) return false;
+  ParallelRows(end - begin, 16, [&](int from, int to) { DrawRows(begin + from, begin + to, band); });
+  return true;
+}
+
+void StretchDrawer::DrawRows(int begin, int end, const Band& band) const {
+  const int columns = across_.sourceEnd - across_.sourceBegin;
   // One row of the source, summed down, 8 fraction bits per channel.
   std::vector<uint32_t> row(size_t(columns) * 3);
 
-  for (int y = y0; y < y1; ++y) {
-    const int i = y - y0;
+  for (int y = begin; y < end; ++y) {
+    const int i = y - y0_;
     std::fill(row.begin(), row.end(), 0u);
-    for (int32_t t = down.offset[size_t(i)]; t < down.offset[size_t(i) + 1]; ++t) {
-      const uint32_t w = down.weights[size_t(t)];
+    for (int32_t t = down_.offset[size_t(i)]; t < down_.offset[size_t(i) + 1]; ++t) {
+      const uint32_t w = down_.weights[size_t(t)];
       if (w == 0) continue;
-      const int sy = down.first[size_t(i)] + (t - down.offset[size_t(i)]);
-      const uint32_t* src = &source.pixels[size_t(sy) * size_t(source.width) + size_t(across.sourceBegin)];
+      const int sy = down_.first[size_t(i)] + (t - down_.offset[size_t(i)]);
+      const uint32_t* src = &window_[size_t(sy - windowFirst_) * size_t(sourceWidth_) +
+                                     size_t(across_.sourceBegin)];
       uint32_t* acc = row.data();
       for (int x = 0; x < columns; ++x) {
         const uint32_t p = src[x];
@@ -126,13 +159,13 @@ void DrawStretched(const Image& source, Image& target, float left, float top, fl
     }
     for (uint32_t& v : row) v = (v + (1u << (kShift - 9))) >> (kShift - 8);
 
-    uint32_t* out = &target.pixels[size_t(y) * size_t(target.width)];
-    for (int x = x0; x < x1; ++x) {
-      const int c = x - x0;
+    uint32_t* out = band.row(y);
+    for (int x = x0_; x < x1_; ++x) {
+      const int c = x - x0_;
       uint32_t r = 0, g = 0, b = 0;
-      const uint32_t* acc = &row[size_t(across.first[size_t(c)] - across.sourceBegin) * 3];
-      for (int32_t t = across.offset[size_t(c)]; t < across.offset[size_t(c) + 1]; ++t) {
-        const uint32_t w = across.weights[size_t(t)];
+      const uint32_t* acc = &row[size_t(across_.first[size_t(c)] - across_.sourceBegin) * 3];
+      for (int32_t t = across_.offset[size_t(c)]; t < across_.offset[size_t(c) + 1]; ++t) {
+        const uint32_t w = across_.weights[size_t(t)];
         r += w * acc[0];
         g += w * acc[1];
         b += w * acc[2];
@@ -143,6 +176,30 @@ void DrawStretched(const Image& source, Image& target, float left, float top, fl
       out[x] = MakePixel(int((r + kHalf) >> kDown), int((g + kHalf) >> kDown), int((b + kHalf) >> kDown));
     }
   }
+}
+
+void DrawStretched(const Image& source, Image& target, float left, float top, float width,
+                   float height) {
+  if (source.empty() || target.empty() ||
+      source.pixels.size() != size_t(source.width) * size_t(source.height)) {
+    return;
+  }
+  StretchDrawer drawer(source.width, source.height, target.width, target.height, left, top, width, height);
+  // The reader borrows the source's pixels: no copy of the picture.
+  class Borrowed final : public PictureReader {
+   public:
+    explicit Borrowed(const Image& image) : image_(image) {}
+    int Width() const override { return image_.width; }
+    int Height() const override { return image_.height; }
+    bool ReadRows(int first, int count, uint32_t* dest) override {
+      std::copy_n(&image_.pixels[size_t(first) * size_t(image_.width)], size_t(count) * size_t(image_.width), dest);
+      return true;
+    }
+
+   private:
+    const Image& image_;
+  } reader(source);
+  drawer.Draw(reader, Band{target.pixels.data(), target.width, 0, target.height});
 }
 
 }  // namespace vistrel

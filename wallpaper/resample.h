@@ -3,7 +3,11 @@
 // clipped to the target. Deterministic, in whole-number arithmetic.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/image.h"
+#include "platform/platform.h"
 
 namespace vistrel {
 
@@ -17,10 +21,53 @@ struct PixelRect {
   int height() const { return bottom - top; }
 };
 
+// Rows top .. top + rows - 1 of an image width pixels wide, held in pixels
+// row after row: the part of a screen-sized image being made just now.
+struct Band {
+  uint32_t* pixels = nullptr;
+  int width = 0;
+  int top = 0;
+  int rows = 0;
+  uint32_t* row(int y) const { return pixels + size_t(y - top) * size_t(width); }
+};
+
 // The whole pixels that a drawing into (left, top, width, height) covers:
 // each edge rounded to the nearest pixel boundary, so the size of a
 // whole-number rectangle is kept wherever it starts.
 PixelRect SnapRect(float left, float top, float width, float height);
+
+// For each target index of one axis: the source indices it reads and their weights.
+struct AxisTaps {
+  std::vector<int32_t> first;    // first source index of each target index
+  std::vector<int32_t> offset;   // into weights; one more entry than targets
+  std::vector<uint32_t> weights;
+  int32_t sourceBegin = 0;       // the source indices used by any target index
+  int32_t sourceEnd = 0;
+};
+
+// Draws a picture, read in bands of rows, scaled into a rectangle of a
+// targetWidth x targetHeight image that is made band by band, top to bottom.
+// Each band reads only the picture's rows that its own rows need, and the
+// picture's rows are asked for in rising order. The rows of a band are split
+// among the cores.
+class StretchDrawer {
+ public:
+  StretchDrawer(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight, float left,
+                float top, float width, float height);
+  // False when the picture could not be read; the band may then be half drawn.
+  bool Draw(PictureReader& source, const Band& band);
+
+ private:
+  bool Window(PictureReader& source, int first, int end);
+  void DrawRows(int begin, int end, const Band& band) const;
+
+  int sourceWidth_ = 0, sourceHeight_ = 0;
+  int x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;  // the target pixels drawn
+  AxisTaps across_, down_;
+  // The picture's rows windowFirst_ .. windowEnd_ - 1, all columns.
+  std::vector<uint32_t> window_;
+  int windowFirst_ = 0, windowEnd_ = 0;
+};
 
 // Draws source scaled into the rectangle of target; what falls outside the
 // target is cut off. An empty source or rectangle draws nothing.

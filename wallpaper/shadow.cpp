@@ -16,20 +16,29 @@ namespace {
 
 class ShadowSurface {
  public:
-  ShadowSurface(Image& image, const SurfaceView& view, int32_t colour)
-      : image_(image), view_(view) {
+  ShadowSurface(const Band& band, const SurfaceView& view, int32_t colour)
+      : band_(band), view_(view) {
     SeparaRGB(colour, target_[0], target_[1], target_[2]);
+    // The view's rows and columns that lie in the band: positions outside
+    // them change nothing, so the passes need not visit them.
+    rowBegin_ = std::max<int64_t>(0, int64_t(band.top) - view.top);
+    rowEnd_ = std::min<int64_t>(view.height, int64_t(band.top) + band.rows - view.top);
+    columnBegin_ = std::max<int64_t>(0, -int64_t(view.left));
+    columnEnd_ = std::min<int64_t>(view.width, int64_t(band.width) - view.left);
   }
 
   int64_t width() const { return view_.width; }
   int64_t height() const { return view_.height; }
+  int64_t rowBegin() const { return rowBegin_; }
+  int64_t rowEnd() const { return rowEnd_; }
+  int64_t columnBegin() const { return columnBegin_; }
+  int64_t columnEnd() const { return columnEnd_; }
 
   void Blend(int64_t x, int64_t y, double f) {
-    if (x < 0 || x >= view_.width || y < 0 || y >= view_.height) return;
+    if (x < columnBegin_ || x >= columnEnd_ || y < rowBegin_ || y >= rowEnd_) return;
     const int64_t ix = x + view_.left;
     const int64_t iy = y + view_.top;
-    if (ix < 0 || ix >= image_.width || iy < 0 || iy >= image_.height) return;
-    uint32_t& pixel = image_.at(int(ix), int(iy));
+    uint32_t& pixel = band_.row(int(iy))[ix];
     int32_t channel[3];
     // The image keeps red high; the colour number keeps it low.
     SeparaRGB(PixelRed(pixel) + PixelGreen(pixel) * 256 + PixelBlue(pixel) * 65536, channel[0],
@@ -48,9 +57,10 @@ class ShadowSurface {
   }
 
  private:
-  Image& image_;
+  Band band_;
   SurfaceView view_;
   int32_t target_[3];
+  int64_t rowBegin_ = 0, rowEnd_ = 0, columnBegin_ = 0, columnEnd_ = 0;
 };
 
 void Shade(ShadowSurface& s, int32_t depth) {
@@ -62,7 +72,8 @@ void Shade(ShadowSurface& s, int32_t depth) {
   double weight = 1.0;
   int64_t firstRow = 0, lastRow = s.height() - 1;
   for (int64_t k = 0; k <= lastRing; ++k) {
-    for (int64_t y = firstRow; y <= lastRow; ++y) {
+    const int64_t yFrom = std::max(firstRow, s.rowBegin()), yTo = std::min(lastRow, s.rowEnd() - 1);
+    for (int64_t y = yFrom; y <= yTo; ++y) {
       s.Blend(k, y, weight);
       s.Blend(s.width() - 1 - k, y, weight);
     }
@@ -74,9 +85,14 @@ void Shade(ShadowSurface& s, int32_t depth) {
   weight = 1.0;
   int64_t firstColumn = 1, lastColumn = s.width() - 2;
   for (int64_t k = 0; k <= lastRing; ++k) {
-    for (int64_t x = firstColumn; x <= lastColumn; ++x) {
-      s.Blend(x, k, weight);
-      s.Blend(x, s.height() - 1 - k, weight);
+    const int64_t xFrom = std::max(firstColumn, s.columnBegin()), xTo = std::min(lastColumn, s.columnEnd() - 1);
+    const bool top = k >= s.rowBegin() && k < s.rowEnd();
+    const bool bottom = s.height() - 1 - k >= s.rowBegin() && s.height() - 1 - k < s.rowEnd();
+    if (top || bottom) {
+      for (int64_t x = xFrom; x <= xTo; ++x) {
+        s.Blend(x, k, weight);
+        s.Blend(x, s.height() - 1 - k, weight);
+      }
     }
     --lastColumn;
     ++firstColumn;
@@ -91,8 +107,13 @@ void SombraInterna(Image& surface, int32_t depth, int32_t colour) {
 }
 
 void SombraInterna(Image& image, const SurfaceView& view, int32_t depth, int32_t colour) {
-  if (view.width <= 0 || view.height <= 0 || image.empty()) return;
-  ShadowSurface surface(image, view, colour);
+  if (image.empty()) return;
+  SombraInterna(Band{image.pixels.data(), image.width, 0, image.height}, view, depth, colour);
+}
+
+void SombraInterna(const Band& band, const SurfaceView& view, int32_t depth, int32_t colour) {
+  if (view.width <= 0 || view.height <= 0 || band.width <= 0 || band.rows <= 0) return;
+  ShadowSurface surface(band, view, colour);
   Shade(surface, depth);
 }
 

@@ -218,7 +218,10 @@ TEST(SetWallPapperComBordaTest, WritesTheScreenSizedBitmapThenTheStretchValues) 
   Image written;
   ASSERT_TRUE(DecodeBmp(fake.files[bitmap], written));
   ScriptedRandom again{{0.25f}};
-  EXPECT_EQ(written.pixels, ComposeWallpaper(fake, again, in, picture, MeasurePicture(picture), ClipBox{}).pixels);
+  const Image composed = ComposeWallpaper(fake, again, in, picture, MeasurePicture(picture), ClipBox{});
+  EXPECT_EQ(written.pixels, composed.pixels);
+  // Written band by band, the file is the one the whole image encodes to.
+  EXPECT_EQ(fake.files[bitmap], EncodeBmp(composed));
 }
 
 TEST(SetWallPapperComBordaTest, ScreenTooSmallForAPixelWritesNothing) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "wallpaper/parallel.h"
 
 namespace vistrel {
 namespace {
@@ -158,6 +161,76 @@ TEST(DrawStretchedTest, NothingToDrawChangesNothing) {
   Image target(8, 4, kPaper);
   DrawStretched(Image(), target, 0, 0, 8, 4);
   EXPECT_EQ(target.pixels, Image(8, 4, kPaper).pixels);
+}
+
+// A picture that may only be read in rising bands, and that keeps count of
+// what was asked of it.
+class StreamOnly final : public PictureReader {
+ public:
+  explicit StreamOnly(const Image& image) : image_(image) {}
+  int Width() const override { return image_.width; }
+  int Height() const override { return image_.height; }
+  bool ReadRows(int first, int count, uint32_t* dest) override {
+    EXPECT_GE(first, next) << "rows asked for again or backwards";
+    EXPECT_LE(first + count, image_.height);
+    next = first + count;
+    largest = std::max(largest, count);
+    std::copy_n(&image_.pixels[size_t(first) * size_t(image_.width)], size_t(count) * size_t(image_.width), dest);
+    return true;
+  }
+  int next = 0, largest = 0;
+
+ private:
+  const Image& image_;
+};
+
+// The road before bands held the whole picture and made the whole target in
+// one pass on one core. Band by band, from a picture read as it streams in,
+// on every core, the pixels are the same.
+TEST(StretchDrawerTest, BandsFromAStreamGiveTheWholeDrawingsPixels) {
+  const Stretch cases[] = {
+      {300, 200, 0, 0, 97, 61},             // shrinking
+      {45, 30, 3.5f, -2.25f, 170.3f, 120},  // enlarging, cut at the top
+      {300, 20, 10, 5, 90, 110},            // one axis each way
+      {120, 90, -30.4f, 20.6f, 240, 150},   // cut at the left and the bottom
+      {64, 48, 0, 0, 64, 48},               // the same size
+  };
+  const int bandHeights[] = {1, 7, 128};
+  for (const Stretch& c : cases) {
+    const Image source = Pattern(c.sourceW, c.sourceH);
+    SetParallelThreads(1);
+    Image whole(160, 130, kPaper);
+    DrawStretched(source, whole, c.left, c.top, c.width, c.height);
+    SetParallelThreads(8);
+    for (int bandRows : bandHeights) {
+      StreamOnly stream(source);
+      StretchDrawer drawer(c.sourceW, c.sourceH, 160, 130, c.left, c.top, c.width, c.height);
+      Image banded(160, 130, kPaper);
+      for (int top = 0; top < banded.height; top += bandRows) {
+        const Band band{&banded.pixels[size_t(top) * 160], 160, top, std::min(bandRows, 130 - top)};
+        ASSERT_TRUE(drawer.Draw(stream, band));
+      }
+      ASSERT_EQ(banded.pixels, whole.pixels) << c.sourceW << "x" << c.sourceH << " in bands of " << bandRows;
+      // A thin band needs only a few of the picture's rows at a time.
+      if (bandRows == 1) EXPECT_LE(stream.largest, c.sourceH / 130 + 3);
+    }
+  }
+  SetParallelThreads(1 << 10);
+}
+
+TEST(ParallelRowsTest, EveryRowOnceWhateverTheSplit) {
+  for (int threads : {1, 3, 64}) {
+    SetParallelThreads(threads);
+    EXPECT_LE(ParallelThreads(), threads);
+    for (int count : {0, 1, 5, 100, 1001}) {
+      std::vector<int> seen(size_t(count), 0);
+      ParallelRows(count, 4, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) ++seen[size_t(i)];
+      });
+      EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](int n) { return n == 1; })) << count;
+    }
+  }
+  SetParallelThreads(1 << 10);
 }
 
 }  // namespace

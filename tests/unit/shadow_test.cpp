@@ -155,5 +155,29 @@ TEST(SombraInternaTest, ViewMatchesASeparateSurface) {
   }
 }
 
+// Shading band by band, the view in the whole image's coordinates, leaves
+// the pixels that shading the whole image at once leaves: small surfaces
+// whose rings meet (pixels blended twice) and views cut by the image's edge.
+TEST(SombraInternaTest, BandByBandGivesTheWholeImagesPixels) {
+  const SurfaceView views[] = {{2, 3, 30, 20}, {1, 1, 5, 5}, {4, 2, 1, 9},
+                               {-6, -4, 25, 40}, {10, 12, 40, 3}, {0, 0, 36, 30}};
+  for (const SurfaceView& view : views) {
+    Image whole(36, 30);
+    for (size_t i = 0; i < whole.pixels.size(); ++i) whole.pixels[i] = MakePixel(int(i * 7), int(i * 3), 200);
+    Image banded = whole;
+    SombraInterna(whole, view, 20, 0x00984E00);
+    for (int rows : {1, 4, 7}) {
+      Image image = banded;
+      for (int top = 0; top < image.height; top += rows) {
+        const Band band{&image.pixels[size_t(top) * size_t(image.width)], image.width, top,
+                        std::min(rows, image.height - top)};
+        SombraInterna(band, view, 20, 0x00984E00);
+      }
+      EXPECT_EQ(image.pixels, whole.pixels) << view.left << "," << view.top << " " << view.width << "x"
+                                            << view.height << " in bands of " << rows;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vistrel
