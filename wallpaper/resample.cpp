@@ -1,6 +1,7 @@
 #include "wallpaper/resample.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -135,9 +136,12 @@ bool StretchDrawer::Draw(PictureReader& source, const Band& band) {
 }
 
 void StretchDrawer::DrawRows(int begin, int end, const Band& band) const {
+  static_assert(std::endian::native == std::endian::little, "a pixel's bytes are blue, green, red");
   const int columns = across_.sourceEnd - across_.sourceBegin;
-  // One row of the source, summed down, 8 fraction bits per channel.
-  std::vector<uint32_t> row(size_t(columns) * 3);
+  // One row of the source, summed down, 8 fraction bits per channel; four
+  // lanes a pixel (blue, green, red, unused), as the pixel's own bytes lie,
+  // so that the compiler can do a pixel's channels at once.
+  std::vector<uint32_t> row(size_t(columns) * 4);
 
   for (int y = begin; y < end; ++y) {
     const int i = y - y0_;
@@ -146,34 +150,28 @@ void StretchDrawer::DrawRows(int begin, int end, const Band& band) const {
       const uint32_t w = down_.weights[size_t(t)];
       if (w == 0) continue;
       const int sy = down_.first[size_t(i)] + (t - down_.offset[size_t(i)]);
-      const uint32_t* src = &window_[size_t(sy - windowFirst_) * size_t(sourceWidth_) +
-                                     size_t(across_.sourceBegin)];
+      const uint8_t* src = reinterpret_cast<const uint8_t*>(
+          &window_[size_t(sy - windowFirst_) * size_t(sourceWidth_) + size_t(across_.sourceBegin)]);
       uint32_t* acc = row.data();
-      for (int x = 0; x < columns; ++x) {
-        const uint32_t p = src[x];
-        acc[0] += w * ((p >> 16) & 255u);
-        acc[1] += w * ((p >> 8) & 255u);
-        acc[2] += w * (p & 255u);
-        acc += 3;
-      }
+      const size_t lanes = size_t(columns) * 4;
+      for (size_t k = 0; k < lanes; ++k) acc[k] += w * uint32_t(src[k]);
     }
     for (uint32_t& v : row) v = (v + (1u << (kShift - 9))) >> (kShift - 8);
 
     uint32_t* out = band.row(y);
     for (int x = x0_; x < x1_; ++x) {
       const int c = x - x0_;
-      uint32_t r = 0, g = 0, b = 0;
-      const uint32_t* acc = &row[size_t(across_.first[size_t(c)] - across_.sourceBegin) * 3];
+      uint32_t sum[4] = {0, 0, 0, 0};
+      const uint32_t* acc = &row[size_t(across_.first[size_t(c)] - across_.sourceBegin) * 4];
       for (int32_t t = across_.offset[size_t(c)]; t < across_.offset[size_t(c) + 1]; ++t) {
         const uint32_t w = across_.weights[size_t(t)];
-        r += w * acc[0];
-        g += w * acc[1];
-        b += w * acc[2];
-        acc += 3;
+        for (int k = 0; k < 4; ++k) sum[k] += w * acc[k];
+        acc += 4;
       }
       constexpr int kDown = kShift + 8;
       constexpr uint32_t kHalf = 1u << (kDown - 1);
-      out[x] = MakePixel(int((r + kHalf) >> kDown), int((g + kHalf) >> kDown), int((b + kHalf) >> kDown));
+      out[x] = MakePixel(int((sum[2] + kHalf) >> kDown), int((sum[1] + kHalf) >> kDown),
+                         int((sum[0] + kHalf) >> kDown));
     }
   }
 }
@@ -199,7 +197,12 @@ void DrawStretched(const Image& source, Image& target, float left, float top, fl
    private:
     const Image& image_;
   } reader(source);
-  drawer.Draw(reader, Band{target.pixels.data(), target.width, 0, target.height});
+  // In bands, as a change run draws: the rows at hand stay few.
+  constexpr int kBandRows = 128;
+  for (int top = 0; top < target.height; top += kBandRows) {
+    drawer.Draw(reader, Band{&target.pixels[size_t(top) * size_t(target.width)], target.width, top,
+                             std::min(kBandRows, target.height - top)});
+  }
 }
 
 }  // namespace vistrel
