@@ -12,6 +12,7 @@
 #include "platform/image.h"
 #include "platform/picture_header_win32.h"
 #include "platform/text_win32.h"
+#include "platform/wic_win32.h"
 
 #include <shlwapi.h>
 #include <wincodec.h>
@@ -30,35 +31,34 @@ bool SizeAllowed(long long width, long long height) {
 // serves only where WIC is missing, as on a Windows XP without it.
 class WicReader final : public PictureReader {
  public:
-  enum class Result { Opened, Refused, Unavailable };
+  enum class Result { Opened, Refused };
 
-  Result Open(IStream* stream) {
-    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IWICImagingFactory, reinterpret_cast<void**>(factory_.out())))) {
-      return Result::Unavailable;
-    }
+  Result Open(IWICImagingFactory* factory, IStream* stream) {
     ComRef<IWICBitmapDecoder> decoder;
-    if (FAILED(factory_.get()->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand,
-                                                       decoder.out())) ||
-        FAILED(decoder.get()->GetFrame(0, frame_.out())) ||
-        FAILED(factory_.get()->CreateFormatConverter(converter_.out()))) {
+    if (FAILED(factory->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand, decoder.out())) ||
+        FAILED(decoder.get()->GetFrame(0, frame_.out()))) {
       return Result::Refused;
     }
-    // Premultiplied where the picture may be transparent: a transparent GIF
-    // pixel comes out black, as on the picture box's black background. Opaque
-    // pictures take the plain conversion, which is much cheaper.
-    WICPixelFormatGUID source{};
-    const bool opaque = SUCCEEDED(frame_.get()->GetPixelFormat(&source)) &&
-                        (IsEqualGUID(source, GUID_WICPixelFormat24bppBGR) ||
-                         IsEqualGUID(source, GUID_WICPixelFormat32bppBGR));
-    if (FAILED(converter_.get()->Initialize(
-            frame_.get(), opaque ? GUID_WICPixelFormat32bppBGR : GUID_WICPixelFormat32bppPBGRA,
-            WICBitmapDitherTypeNone, nullptr, 0.0, WICBitmapPaletteTypeCustom))) {
-      return Result::Refused;
+    WICPixelFormatGUID format{};
+    if (FAILED(frame_.get()->GetPixelFormat(&format))) return Result::Refused;
+    // Opaque pictures come straight from the decoder, spread out here; the
+    // others through a converter, premultiplied where the picture may be
+    // transparent: a transparent GIF pixel comes out black, as on the
+    // picture box's black background.
+    if (IsEqualGUID(format, GUID_WICPixelFormat24bppBGR)) {
+      bytesPerPixel_ = 3;
+    } else if (IsEqualGUID(format, GUID_WICPixelFormat32bppBGR)) {
+      bytesPerPixel_ = 4;
+    } else {
+      if (FAILED(factory->CreateFormatConverter(converter_.out())) ||
+          FAILED(converter_.get()->Initialize(frame_.get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone,
+                                              nullptr, 0.0, WICBitmapPaletteTypeCustom))) {
+        return Result::Refused;
+      }
+      bytesPerPixel_ = 4;
     }
     UINT width = 0, height = 0;
-    if (FAILED(converter_.get()->GetSize(&width, &height)) || !SizeAllowed(width, height))
-      return Result::Refused;
+    if (FAILED(Source()->GetSize(&width, &height)) || !SizeAllowed(width, height)) return Result::Refused;
     width_ = int(width);
     height_ = int(height);
     return Result::Opened;
@@ -69,25 +69,32 @@ class WicReader final : public PictureReader {
 
   bool ReadRows(int first, int count, uint32_t* dest) override {
     if (first < 0 || count < 0 || first > height_ - count) return false;
-    const UINT stride = UINT(width_) * 4;
-    // In bands: a converter may stage the rows it is asked for in a buffer
-    // of its own.
-    constexpr int kBandRows = 256;
-    for (int y = first; y < first + count; y += kBandRows) {
-      const int rows = std::min(kBandRows, first + count - y);
-      const WICRect band{0, y, width_, rows};
-      BYTE* out = reinterpret_cast<BYTE*>(dest + size_t(y - first) * size_t(width_));
-      if (FAILED(converter_.get()->CopyPixels(&band, stride, stride * UINT(rows), out))) return false;
+    if (count == 0) return true;
+    const UINT stride = UINT(width_) * UINT(bytesPerPixel_);
+    const WICRect rows{0, first, width_, count};
+    BYTE* bytes = reinterpret_cast<BYTE*>(dest);
+    if (FAILED(Source()->CopyPixels(&rows, stride, stride * UINT(count), bytes))) return false;
+    const size_t pixels = size_t(count) * size_t(width_);
+    if (bytesPerPixel_ == 3) {
+      // Spread in place from the end, where no pixel is overwritten before it is read.
+      for (size_t i = pixels; i-- > 0;) {
+        const BYTE* p = bytes + i * 3;
+        dest[i] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+      }
+    } else {
+      for (size_t i = 0; i < pixels; ++i) dest[i] &= 0x00FFFFFFu;
     }
-    for (uint32_t* p = dest; p != dest + size_t(count) * size_t(width_); ++p) *p &= 0x00FFFFFFu;
     return true;
   }
 
  private:
-  ComInit com_;  // this thread may not have COM yet; a second start is harmless
-  ComRef<IWICImagingFactory> factory_;
+  IWICBitmapSource* Source() const {
+    return converter_ ? static_cast<IWICBitmapSource*>(converter_.get()) : frame_.get();
+  }
+
   ComRef<IWICBitmapFrameDecode> frame_;
   ComRef<IWICFormatConverter> converter_;
+  int bytesPerPixel_ = 4;
   int width_ = 0, height_ = 0;
 };
 
@@ -115,14 +122,11 @@ std::unique_ptr<PictureReader> Win32Platform::Open(IStream* stream) {
   LARGE_INTEGER start{};
   if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr))) return nullptr;
   if (decoder_ == Decoder::Automatic) {
-    auto wic = std::make_unique<WicReader>();
-    switch (wic->Open(stream)) {
-      case WicReader::Result::Opened:
-        return wic;
-      case WicReader::Result::Refused:
-        return nullptr;
-      case WicReader::Result::Unavailable:
-        break;
+    if (!wic_) wic_ = std::make_unique<WicSession>();
+    if (wic_->factory()) {
+      auto wic = std::make_unique<WicReader>();
+      if (wic->Open(wic_->factory(), stream) != WicReader::Result::Opened) return nullptr;
+      return wic;
     }
   }
   // GDI+ starts only for the pictures that need it.

@@ -9,6 +9,7 @@
 #include "platform/handles_win32.h"
 #include "platform/services_win32.h"
 #include "platform/text_win32.h"
+#include "platform/wic_win32.h"
 
 namespace vistrel {
 

@@ -15,6 +15,7 @@ struct IStream;
 namespace vistrel {
 
 class GdiplusSession;
+class WicSession;
 
 // Pictures whose 32-bit pixels would take more than this are refused before
 // they are decoded: a 32-bit process must still hold the picture, its
@@ -80,7 +81,8 @@ class Win32Platform final : public Platform {
   HWND owner_ = nullptr;
   HMODULE resources_ = nullptr;
   Decoder decoder_ = Decoder::Automatic;
-  std::unique_ptr<GdiplusSession> gdiplus_;  // started on the first picture
+  std::unique_ptr<GdiplusSession> gdiplus_;  // started on the first picture that needs it
+  std::unique_ptr<WicSession> wic_;          // started on the first picture
 };
 
 // The registry root behind the seam's name for it; 0 for an unknown one.

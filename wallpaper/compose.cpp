@@ -81,8 +81,8 @@ ComposeResult ComposeInBands(Platform& platform, RandomGenerator& random, const 
   const SurfaceView view{landed.left, landed.top, TwipsToPixels(measured.width),
                          TwipsToPixels(measured.height)};
 
-  // Bands of a few megabytes: the screen is never held whole.
-  constexpr int kBandRows = 128;
+  // Bands of a megabyte or so: the screen is never held whole.
+  constexpr int kBandRows = 64;
   std::vector<uint32_t> pixels(size_t(screenW) * size_t(std::min(kBandRows, screenH)));
   for (int y = 0; y < screenH; y += kBandRows) {
     const Band band{pixels.data(), screenW, y, std::min(kBandRows, screenH - y)};

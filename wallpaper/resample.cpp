@@ -131,7 +131,7 @@ bool StretchDrawer::Draw(PictureReader& source, const Band& band) {
   const int first = down_.first[i0];
   const int last = down_.first[i1] + (down_.offset[i1 + 1] - down_.offset[i1]);
   if (!Window(source, first, last)) return false;
-  ParallelRows(end - begin, 16, [&](int from, int to) { DrawRows(begin + from, begin + to, band); });
+  ParallelRows(end - begin, 4, [&](int from, int to) { DrawRows(begin + from, begin + to, band); });
   return true;
 }
 
