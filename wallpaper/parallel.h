@@ -1,6 +1,7 @@
 // Splitting a loop over rows among the processor's cores.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 namespace vistrel {
@@ -13,5 +14,12 @@ void ParallelRows(int count, int minRowsPerPart, const std::function<void(int be
 // How many threads ParallelRows uses at most; 1 forces the plain road (tests).
 int ParallelThreads();
 void SetParallelThreads(int threads);
+
+// The least work (in sums of one channel) worth handing to another core.
+// Handing work over costs about a millisecond under Wine: with the change
+// run of a 24-megapixel photo, bands of 64 rows split among 8 cores ran
+// slower than on one, so only several milliseconds of work are split.
+int64_t ParallelWorkPerPart();
+void SetParallelWorkPerPart(int64_t work);
 
 }  // namespace vistrel

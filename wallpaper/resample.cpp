@@ -131,7 +131,11 @@ bool StretchDrawer::Draw(PictureReader& source, const Band& band) {
   const int first = down_.first[i0];
   const int last = down_.first[i1] + (down_.offset[i1 + 1] - down_.offset[i1]);
   if (!Window(source, first, last)) return false;
-  ParallelRows(end - begin, 4, [&](int from, int to) { DrawRows(begin + from, begin + to, band); });
+  const int64_t perRow =
+      4 * (int64_t(across_.sourceEnd - across_.sourceBegin) * int64_t(down_.weights.size()) / int64_t(down_.first.size()) +
+           int64_t(across_.weights.size()));
+  const int minRows = int(std::clamp<int64_t>(ParallelWorkPerPart() / std::max<int64_t>(perRow, 1), 1, 1 << 30));
+  ParallelRows(end - begin, minRows, [&](int from, int to) { DrawRows(begin + from, begin + to, band); });
   return true;
 }
 

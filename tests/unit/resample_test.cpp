@@ -202,6 +202,7 @@ TEST(StretchDrawerTest, BandsFromAStreamGiveTheWholeDrawingsPixels) {
     Image whole(160, 130, kPaper);
     DrawStretched(source, whole, c.left, c.top, c.width, c.height);
     SetParallelThreads(8);
+    SetParallelWorkPerPart(1);  // split even the smallest band
     for (int bandRows : bandHeights) {
       StreamOnly stream(source);
       StretchDrawer drawer(c.sourceW, c.sourceH, 160, 130, c.left, c.top, c.width, c.height);
@@ -216,6 +217,7 @@ TEST(StretchDrawerTest, BandsFromAStreamGiveTheWholeDrawingsPixels) {
     }
   }
   SetParallelThreads(1 << 10);
+  SetParallelWorkPerPart(int64_t(1) << 24);
 }
 
 TEST(ParallelRowsTest, EveryRowOnceWhateverTheSplit) {
