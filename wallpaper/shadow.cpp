@@ -14,6 +14,16 @@ void SeparaRGB(int32_t colour, int32_t& red, int32_t& green, int32_t& blue) {
 
 namespace {
 
+// To the nearest whole number, an exact half to the even neighbour, as
+// nearbyint does in the default rounding mode; adding and taking away 2^52
+// leaves exactly that, and costs far less than the library call on MinGW.
+double RoundHalfEven(double s) {
+  constexpr double kTwo52 = 4503599627370496.0;
+  if (!(std::fabs(s) < kTwo52 / 2)) return std::nearbyint(s);
+  const double big = s >= 0 ? s + kTwo52 : s - kTwo52;
+  return s >= 0 ? big - kTwo52 : big + kTwo52;
+}
+
 class ShadowSurface {
  public:
   ShadowSurface(const Band& band, const SurfaceView& view, int32_t colour)
@@ -51,7 +61,7 @@ class ShadowSurface {
       const double q = v - p;
       const double tf = double(target_[c]) * f;
       const double s = q + tf;
-      channel[c] = int32_t(std::clamp(std::nearbyint(s), 0.0, 255.0));
+      channel[c] = int32_t(std::clamp(RoundHalfEven(s), 0.0, 255.0));
     }
     pixel = MakePixel(channel[0], channel[1], channel[2]);
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 
 namespace vistrel {
@@ -175,6 +177,30 @@ TEST(SombraInternaTest, BandByBandGivesTheWholeImagesPixels) {
       }
       EXPECT_EQ(image.pixels, whole.pixels) << view.left << "," << view.top << " " << view.width << "x"
                                             << view.height << " in bands of " << rows;
+    }
+  }
+}
+
+// Every channel value in every ring, against the blend worked out with the
+// library's rounding: exact halves go to the even neighbour.
+TEST(SombraInternaTest, EveryValueInEveryRingRoundsAsTheLibraryDoes) {
+  const int32_t colours[] = {0, 0x00984E00, 0x00FFFFFF};
+  for (int32_t colour : colours) {
+    int32_t target[3];
+    SeparaRGB(colour, target[0], target[1], target[2]);
+    for (int v = 0; v < 256; ++v) {
+      Image image(44, 44, MakePixel(v, v, v));
+      SombraInterna(image, 20, colour);
+      double weight = 1.0;
+      for (int k = 0; k <= 20; ++k) {
+        const uint32_t got = image.at(k, 22);
+        const int channels[3] = {PixelRed(got), PixelGreen(got), PixelBlue(got)};
+        for (int c = 0; c < 3; ++c) {
+          const double p = v * weight, q = v - p, expected = std::nearbyint(q + target[c] * weight);
+          ASSERT_EQ(channels[c], int(expected)) << "value " << v << " ring " << k << " colour " << colour;
+        }
+        weight -= 1.0 / 20;
+      }
     }
   }
 }
