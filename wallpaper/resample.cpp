@@ -96,6 +96,18 @@ StretchDrawer::StretchDrawer(int sourceWidth, int sourceHeight, int targetWidth,
   x0_ = x0, x1_ = x1, y0_ = y0, y1_ = y1;
   across_ = BuildAxis(sourceWidth, rect.left, rect.width(), x0, x1);
   down_ = BuildAxis(sourceHeight, rect.top, rect.height(), y0, y1);
+  bool twoAtMost = true;
+  for (size_t c = 0; twoAtMost && c + 1 < across_.offset.size(); ++c)
+    twoAtMost = across_.offset[c + 1] - across_.offset[c] <= 2;
+  if (twoAtMost) {
+    pairs_.reserve(size_t(x1 - x0));
+    for (size_t c = 0; c + 1 < across_.offset.size(); ++c) {
+      const size_t t = size_t(across_.offset[c]);
+      const bool two = across_.offset[c + 1] - across_.offset[c] == 2;
+      pairs_.push_back(Pair{uint32_t(across_.first[c] - across_.sourceBegin) * 4, across_.weights[t],
+                            two ? across_.weights[t + 1] : 0u});
+    }
+  }
 }
 
 // Keeps the picture's rows first .. end - 1 at hand, reading only those not
@@ -145,7 +157,7 @@ void StretchDrawer::DrawRows(int begin, int end, const Band& band) const {
   // One row of the source, summed down, 8 fraction bits per channel; four
   // lanes a pixel (blue, green, red, unused), as the pixel's own bytes lie,
   // so that the compiler can do a pixel's channels at once.
-  std::vector<uint32_t> row(size_t(columns) * 4);
+  std::vector<uint32_t> row(size_t(columns + 1) * 4);  // one more pixel, never weighed
 
   for (int y = begin; y < end; ++y) {
     const int i = y - y0_;
@@ -163,6 +175,21 @@ void StretchDrawer::DrawRows(int begin, int end, const Band& band) const {
     for (uint32_t& v : row) v = (v + (1u << (kShift - 9))) >> (kShift - 8);
 
     uint32_t* out = band.row(y);
+    constexpr int kDown = kShift + 8;
+    constexpr uint32_t kHalf = 1u << (kDown - 1);
+    if (!pairs_.empty()) {
+      // At most two source pixels a target pixel (enlarging across): the
+      // same sums, with a weight of 0 where there is only one.
+      for (int x = x0_; x < x1_; ++x) {
+        const Pair& p = pairs_[size_t(x - x0_)];
+        const uint32_t* a = &row[p.lane];
+        uint32_t sum[4];
+        for (int k = 0; k < 4; ++k) sum[k] = p.w0 * a[k] + p.w1 * a[k + 4];
+        out[x] = MakePixel(int((sum[2] + kHalf) >> kDown), int((sum[1] + kHalf) >> kDown),
+                           int((sum[0] + kHalf) >> kDown));
+      }
+      continue;
+    }
     for (int x = x0_; x < x1_; ++x) {
       const int c = x - x0_;
       uint32_t sum[4] = {0, 0, 0, 0};
@@ -172,8 +199,6 @@ void StretchDrawer::DrawRows(int begin, int end, const Band& band) const {
         for (int k = 0; k < 4; ++k) sum[k] += w * acc[k];
         acc += 4;
       }
-      constexpr int kDown = kShift + 8;
-      constexpr uint32_t kHalf = 1u << (kDown - 1);
       out[x] = MakePixel(int((sum[2] + kHalf) >> kDown), int((sum[1] + kHalf) >> kDown),
                          int((sum[0] + kHalf) >> kDown));
     }

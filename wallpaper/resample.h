@@ -64,6 +64,12 @@ class StretchDrawer {
   int sourceWidth_ = 0, sourceHeight_ = 0;
   int x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;  // the target pixels drawn
   AxisTaps across_, down_;
+  // Where no target pixel reads more than two source pixels across: the
+  // first one's lane in the summed row and both weights.
+  struct Pair {
+    uint32_t lane, w0, w1;
+  };
+  std::vector<Pair> pairs_;
   // The picture's rows windowFirst_ .. windowEnd_ - 1, all columns.
   std::vector<uint32_t> window_;
   int windowFirst_ = 0, windowEnd_ = 0;
