@@ -39,9 +39,13 @@ WINEPREFIX="$work/wineprefix" wineserver -p
 # What scripts/winerun sets, so that the Wine loader itself is the child that
 # GNU time waits for: its peak resident size is the program's, not a script's.
 export WINEPREFIX="$work/wineprefix" HOME="$docs" WINEARCH="$(cat "$work/wine-arch")"
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 wine=/usr/lib/wine/wine64
-[ "$WINEARCH" = win64 ] || wine="$(command -v wine)"
+if [ "$WINEARCH" != win64 ]; then
+  # Times under emulation would measure qemu: a 32-bit tree only where it runs natively.
+  /usr/lib/wine/wine --version >/dev/null 2>&1 || { echo "32-bit Wine runs emulated here: use build/wine64"; exit 1; }
+  wine=wine
+fi
 
 user="$(id -un)"
 settings() {  # folder position borda proporcao sombra

@@ -54,10 +54,21 @@ ComposeResult ComposeInBands(Platform& platform, RandomGenerator& random, const 
   ScreenPixels(inputs, screenW, screenH);
   if (screenW == 0) return ComposeResult::NoScreen;
 
+  const ClipBox box =
+      inputs.centreSelected ? CentredClipBox(inputs.screenWidth, inputs.screenHeight, measured) : clipBox;
+  const float left = box.Left / kTwipsPerPixel, top = box.Top / kTwipsPerPixel;
+  const float width = box.Width / kTwipsPerPixel, height = box.Height / kTwipsPerPixel;
+  StretchDrawer drawer(picture.Width(), picture.Height(), screenW, screenH, left, top, width, height);
+  // The picture fills every pixel of its place: the texture is not drawn
+  // under it, nor even decoded when it covers the screen.
+  const PixelRect covered = drawer.Drawn();
+  const bool screenCovered = covered.left == 0 && covered.top == 0 && covered.right == screenW &&
+                             covered.bottom == screenH;
+
   // Without the background option the picture stands on black.
   std::unique_ptr<PictureReader> texture;
   if (inputs.backgroundOn) {
-    if (const int n = PickTexture(random, inputs.texturesEnabled); n != 0) {
+    if (const int n = PickTexture(random, inputs.texturesEnabled); n != 0 && !screenCovered) {
       Image image;
       if (platform.LoadTexture(n, image)) texture = ReaderOver(std::move(image));
     }
@@ -66,13 +77,8 @@ ComposeResult ComposeInBands(Platform& platform, RandomGenerator& random, const 
   if (texture) {
     background.emplace(texture->Width(), texture->Height(), screenW, screenH, 0.0f, 0.0f, float(screenW),
                        float(screenH));
+    background->Skip(covered);
   }
-
-  const ClipBox box =
-      inputs.centreSelected ? CentredClipBox(inputs.screenWidth, inputs.screenHeight, measured) : clipBox;
-  const float left = box.Left / kTwipsPerPixel, top = box.Top / kTwipsPerPixel;
-  const float width = box.Width / kTwipsPerPixel, height = box.Height / kTwipsPerPixel;
-  StretchDrawer drawer(picture.Width(), picture.Height(), screenW, screenH, left, top, width, height);
 
   // Shade where the picture lands, with the rings of a surface of the
   // picture's measured size; what lies off the screen was never visible.

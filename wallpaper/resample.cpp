@@ -137,7 +137,12 @@ bool StretchDrawer::Draw(PictureReader& source, const Band& band) {
       source.Height() != sourceHeight_) {
     return true;
   }
-  const int begin = std::max(band.top, y0_), end = std::min(band.top + band.rows, y1_);
+  int begin = std::max(band.top, y0_), end = std::min(band.top + band.rows, y1_);
+  if (skip_.left <= x0_ && skip_.right >= x1_) {
+    // Rows left out whole at either end of the band need not be read.
+    if (skip_.top <= begin && skip_.bottom > begin) begin = std::min(end, skip_.bottom);
+    if (skip_.top < end && skip_.bottom >= end) end = std::max(begin, skip_.top);
+  }
   if (begin >= end) return true;
   const size_t i0 = size_t(begin - y0_), i1 = size_t(end - 1 - y0_);
   const int first = down_.first[i0];
@@ -161,6 +166,13 @@ void StretchDrawer::DrawRows(int begin, int end, const Band& band) const {
 
   for (int y = begin; y < end; ++y) {
     const int i = y - y0_;
+    // The columns to draw: all, or those left and right of the skipped part.
+    int spans[2][2] = {{x0_, x1_}, {x1_, x1_}};
+    if (y >= skip_.top && y < skip_.bottom && skip_.left < x1_ && skip_.right > x0_) {
+      spans[0][1] = std::max(x0_, skip_.left);
+      spans[1][0] = std::min(x1_, skip_.right);
+      if (spans[0][0] >= spans[0][1] && spans[1][0] >= spans[1][1]) continue;
+    }
     std::fill(row.begin(), row.end(), 0u);
     for (int32_t t = down_.offset[size_t(i)]; t < down_.offset[size_t(i) + 1]; ++t) {
       const uint32_t w = down_.weights[size_t(t)];
@@ -177,30 +189,32 @@ void StretchDrawer::DrawRows(int begin, int end, const Band& band) const {
     uint32_t* out = band.row(y);
     constexpr int kDown = kShift + 8;
     constexpr uint32_t kHalf = 1u << (kDown - 1);
-    if (!pairs_.empty()) {
-      // At most two source pixels a target pixel (enlarging across): the
-      // same sums, with a weight of 0 where there is only one.
-      for (int x = x0_; x < x1_; ++x) {
-        const Pair& p = pairs_[size_t(x - x0_)];
-        const uint32_t* a = &row[p.lane];
-        uint32_t sum[4];
-        for (int k = 0; k < 4; ++k) sum[k] = p.w0 * a[k] + p.w1 * a[k + 4];
+    for (const auto& span : spans) {
+      if (!pairs_.empty()) {
+        // At most two source pixels a target pixel (enlarging across): the
+        // same sums, with a weight of 0 where there is only one.
+        for (int x = span[0]; x < span[1]; ++x) {
+          const Pair& p = pairs_[size_t(x - x0_)];
+          const uint32_t* a = &row[p.lane];
+          uint32_t sum[4];
+          for (int k = 0; k < 4; ++k) sum[k] = p.w0 * a[k] + p.w1 * a[k + 4];
+          out[x] = MakePixel(int((sum[2] + kHalf) >> kDown), int((sum[1] + kHalf) >> kDown),
+                             int((sum[0] + kHalf) >> kDown));
+        }
+        continue;
+      }
+      for (int x = span[0]; x < span[1]; ++x) {
+        const int c = x - x0_;
+        uint32_t sum[4] = {0, 0, 0, 0};
+        const uint32_t* acc = &row[size_t(across_.first[size_t(c)] - across_.sourceBegin) * 4];
+        for (int32_t t = across_.offset[size_t(c)]; t < across_.offset[size_t(c) + 1]; ++t) {
+          const uint32_t w = across_.weights[size_t(t)];
+          for (int k = 0; k < 4; ++k) sum[k] += w * acc[k];
+          acc += 4;
+        }
         out[x] = MakePixel(int((sum[2] + kHalf) >> kDown), int((sum[1] + kHalf) >> kDown),
                            int((sum[0] + kHalf) >> kDown));
       }
-      continue;
-    }
-    for (int x = x0_; x < x1_; ++x) {
-      const int c = x - x0_;
-      uint32_t sum[4] = {0, 0, 0, 0};
-      const uint32_t* acc = &row[size_t(across_.first[size_t(c)] - across_.sourceBegin) * 4];
-      for (int32_t t = across_.offset[size_t(c)]; t < across_.offset[size_t(c) + 1]; ++t) {
-        const uint32_t w = across_.weights[size_t(t)];
-        for (int k = 0; k < 4; ++k) sum[k] += w * acc[k];
-        acc += 4;
-      }
-      out[x] = MakePixel(int((sum[2] + kHalf) >> kDown), int((sum[1] + kHalf) >> kDown),
-                         int((sum[0] + kHalf) >> kDown));
     }
   }
 }

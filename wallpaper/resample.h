@@ -56,6 +56,11 @@ class StretchDrawer {
                 float top, float width, float height);
   // False when the picture could not be read; the band may then be half drawn.
   bool Draw(PictureReader& source, const Band& band);
+  // The target pixels that Draw fills: every one of them, whatever the picture.
+  PixelRect Drawn() const { return PixelRect{x0_, y0_, x1_, y1_}; }
+  // Leaves out the target pixels of covered, which something opaque drawn
+  // afterwards will fill: what shows in the end is the same.
+  void Skip(const PixelRect& covered) { skip_ = covered; }
 
  private:
   bool Window(PictureReader& source, int first, int end);
@@ -63,6 +68,7 @@ class StretchDrawer {
 
   int sourceWidth_ = 0, sourceHeight_ = 0;
   int x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;  // the target pixels drawn
+  PixelRect skip_;
   AxisTaps across_, down_;
   // Where no target pixel reads more than two source pixels across: the
   // first one's lane in the summed row and both weights.
