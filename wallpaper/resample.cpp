@@ -173,18 +173,35 @@ void StretchDrawer::DrawRows(int begin, int end, const Band& band) const {
       spans[1][0] = std::min(x1_, skip_.right);
       if (spans[0][0] >= spans[0][1] && spans[1][0] >= spans[1][1]) continue;
     }
-    std::fill(row.begin(), row.end(), 0u);
+    // The rows summed straight into the lanes: the first weighed row sets
+    // them, the last one rounds them to 8 fraction bits on the way.
+    const size_t lanes = size_t(columns) * 4;
+    int32_t firstTap = -1, lastTap = -1;
     for (int32_t t = down_.offset[size_t(i)]; t < down_.offset[size_t(i) + 1]; ++t) {
+      if (down_.weights[size_t(t)] == 0) continue;
+      if (firstTap < 0) firstTap = t;
+      lastTap = t;
+    }
+    if (firstTap < 0) std::fill(row.begin(), row.begin() + std::ptrdiff_t(lanes), 0u);
+    for (int32_t t = firstTap; firstTap >= 0 && t <= lastTap; ++t) {
       const uint32_t w = down_.weights[size_t(t)];
       if (w == 0) continue;
       const int sy = down_.first[size_t(i)] + (t - down_.offset[size_t(i)]);
       const uint8_t* src = reinterpret_cast<const uint8_t*>(
           &window_[size_t(sy - windowFirst_) * size_t(sourceWidth_) + size_t(across_.sourceBegin)]);
       uint32_t* acc = row.data();
-      const size_t lanes = size_t(columns) * 4;
-      for (size_t k = 0; k < lanes; ++k) acc[k] += w * uint32_t(src[k]);
+      constexpr uint32_t kRound = 1u << (kShift - 9);
+      constexpr int kDrop = kShift - 8;
+      if (t == firstTap && t == lastTap) {
+        for (size_t k = 0; k < lanes; ++k) acc[k] = (w * uint32_t(src[k]) + kRound) >> kDrop;
+      } else if (t == firstTap) {
+        for (size_t k = 0; k < lanes; ++k) acc[k] = w * uint32_t(src[k]);
+      } else if (t == lastTap) {
+        for (size_t k = 0; k < lanes; ++k) acc[k] = (acc[k] + w * uint32_t(src[k]) + kRound) >> kDrop;
+      } else {
+        for (size_t k = 0; k < lanes; ++k) acc[k] += w * uint32_t(src[k]);
+      }
     }
-    for (uint32_t& v : row) v = (v + (1u << (kShift - 9))) >> (kShift - 8);
 
     uint32_t* out = band.row(y);
     constexpr int kDown = kShift + 8;
