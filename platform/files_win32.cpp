@@ -119,9 +119,9 @@ class ReplacementFile final : public FileWriter {
 
   bool Commit() override {
     if (committed_) return true;
-    // No flush to the disk: it cost 40 ms of a 25 MB wallpaper's log-on,
-    // and the next change writes the file again anyway. A failed write
-    // still never reaches the target.
+    // On the disk before the rename: a power cut just after it must not
+    // leave an empty wallpaper file where the old one was.
+    ok_ = ok_ && FlushFileBuffers(file_.get());
     ok_ = file_.Close() && ok_;
     if (!ok_ || !MoveFileExW(temp_.c_str(), target_.c_str(),
                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
