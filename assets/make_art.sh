@@ -22,6 +22,24 @@ mkdir -p "$here/textures" "$here/art"
 jpeg() { convert "${@:1:$#-1}" -strip -sampling-factor 2x2 -quality 85 "${@: -1}"; }
 png24() { convert "${@:1:$#-1}" -strip -define png:exclude-chunks=all "${@: -1}"; }
 
+# monitor W H SCREEN_RECT OUT: the monitor drawn at 724 x 648 and reduced to W x H, then its
+# screen, a flat rectangle, painted exactly.
+monitor() {
+  png24 -size 724x648 xc:white \
+    -fill "#e9ecef" -draw "ellipse 362,630 190,14 0,360" \
+    -fill "#aeb4bb" -draw "polygon 316,560 408,560 420,608 304,608" \
+    -fill "#8f969e" -draw "rectangle 316,560 408,572" \
+    -fill "#c9ced4" -draw "roundrectangle 196,600 528,632 14,14" -fill "#9aa1a9" -draw "roundrectangle 196,620 528,634 8,8" \
+    \( -size 700x552 "gradient:#48505b-#20252c" \
+       \( -size 700x552 xc:black -fill white -draw "roundrectangle 0,0 699,551 30,30" \) \
+       -alpha off -compose CopyOpacity -composite \) -geometry +12+16 -compose over -composite \
+    -fill none -stroke "rgba(255,255,255,0.18)" -strokewidth 3 -draw "roundrectangle 15,19 708,564 28,28" -stroke none \
+    -fill "#11151a" -draw "rectangle 44,56 679,519" \
+    -fill "#5fd08a" -draw "circle 648,548 648,554" \
+    -filter Box -resize "$1x$2!" -alpha off \
+    -fill "$SCREEN" -draw "rectangle $3" PNG24:"$4"
+}
+
 # clouds W H SEED OUT [largest_cell] [roughness%]: smooth fractal noise in grey, the sum of octaves
 # of small random grids enlarged with a cubic filter, each octave weighted by roughness% of the last.
 clouds() {
@@ -218,19 +236,7 @@ bullet 12 "#1f6fb5" "$BAR" "$A/bullet_large.png"
 
 # Monitor, 181 x 162, drawn at four times the size and reduced; then its screen, a flat rectangle
 # at 13,16 of 152 x 112, painted exactly.
-png24 -size 724x648 xc:white \
-  -fill "#e9ecef" -draw "ellipse 362,630 190,14 0,360" \
-  -fill "#aeb4bb" -draw "polygon 316,560 408,560 420,608 304,608" \
-  -fill "#8f969e" -draw "rectangle 316,560 408,572" \
-  -fill "#c9ced4" -draw "roundrectangle 196,600 528,632 14,14" -fill "#9aa1a9" -draw "roundrectangle 196,620 528,634 8,8" \
-  \( -size 700x552 "gradient:#48505b-#20252c" \
-     \( -size 700x552 xc:black -fill white -draw "roundrectangle 0,0 699,551 30,30" \) \
-     -alpha off -compose CopyOpacity -composite \) -geometry +12+16 -compose over -composite \
-  -fill none -stroke "rgba(255,255,255,0.18)" -strokewidth 3 -draw "roundrectangle 15,19 708,564 28,28" -stroke none \
-  -fill "#11151a" -draw "rectangle 44,56 679,519" \
-  -fill "#5fd08a" -draw "circle 648,548 648,554" \
-  -filter Box -resize 181x162! -alpha off \
-  -fill "$SCREEN" -draw "rectangle 13,16 164,127" PNG24:"$A/monitor.png"
+monitor 181 162 "13,16 164,127" "$A/monitor.png"
 
 # Plain sample, 66 x 82: a small portrait photograph of a tree before mountains, drawn at four
 # times the size with a little grain and reduced.
@@ -300,19 +306,7 @@ bullet 16 "#7f9fc3" "$PANEL" "$A2/bullet.png"
 bullet 24 "#1f6fb5" "$BAR" "$A2/bullet_large.png"
 
 # Monitor, 362 x 324, from the same drawing; its screen at 26,32 of 304 x 224.
-png24 -size 724x648 xc:white \
-  -fill "#e9ecef" -draw "ellipse 362,630 190,14 0,360" \
-  -fill "#aeb4bb" -draw "polygon 316,560 408,560 420,608 304,608" \
-  -fill "#8f969e" -draw "rectangle 316,560 408,572" \
-  -fill "#c9ced4" -draw "roundrectangle 196,600 528,632 14,14" -fill "#9aa1a9" -draw "roundrectangle 196,620 528,634 8,8" \
-  \( -size 700x552 "gradient:#48505b-#20252c" \
-     \( -size 700x552 xc:black -fill white -draw "roundrectangle 0,0 699,551 30,30" \) \
-     -alpha off -compose CopyOpacity -composite \) -geometry +12+16 -compose over -composite \
-  -fill none -stroke "rgba(255,255,255,0.18)" -strokewidth 3 -draw "roundrectangle 15,19 708,564 28,28" -stroke none \
-  -fill "#11151a" -draw "rectangle 44,56 679,519" \
-  -fill "#5fd08a" -draw "circle 648,548 648,554" \
-  -filter Box -resize 362x324! -alpha off \
-  -fill "$SCREEN" -draw "rectangle 26,32 329,255" PNG24:"$A2/monitor.png"
+monitor 362 324 "26,32 329,255" "$A2/monitor.png"
 
 # Samples, 132 x 164, from the same photograph; the shadow fades out within 8 px.
 png24 "$tmp/sample4.miff" -filter Box -resize 132x164! -alpha off PNG24:"$A2/sample.png"
