@@ -1,5 +1,5 @@
-// Win32Platform: decoding pictures (BMP, JPEG, GIF's first frame) with GDI+,
-// from a file or from a texture resource.
+// Win32Platform: decoding pictures (BMP, JPEG, GIF's first frame) with WIC,
+// or GDI+ where WIC is missing, from a file or from a texture resource.
 #include "platform/platform_win32.h"
 
 #include <algorithm>

@@ -11,9 +11,11 @@ namespace vistrel {
 
 namespace {
 
+// Rows of an image in memory, owned or borrowed.
 class ImageReader final : public PictureReader {
  public:
-  explicit ImageReader(Image image) : image_(std::move(image)) {}
+  explicit ImageReader(Image image) : owned_(std::move(image)), image_(owned_) {}
+  explicit ImageReader(const Image* image) : image_(*image) {}
   int Width() const override { return image_.width; }
   int Height() const override { return image_.height; }
   bool ReadRows(int first, int count, uint32_t* dest) override {
@@ -24,8 +26,13 @@ class ImageReader final : public PictureReader {
   }
 
  private:
-  Image image_;
+  Image owned_;
+  const Image& image_;
 };
+
+bool Consistent(const Image& image) {
+  return !image.empty() && image.pixels.size() == size_t(image.width) * size_t(image.height);
+}
 
 class GatheringWriter final : public FileWriter {
  public:
@@ -47,8 +54,13 @@ class GatheringWriter final : public FileWriter {
 }  // namespace
 
 std::unique_ptr<PictureReader> ReaderOver(Image image) {
-  if (image.empty() || image.pixels.size() != size_t(image.width) * size_t(image.height)) return nullptr;
+  if (!Consistent(image)) return nullptr;
   return std::make_unique<ImageReader>(std::move(image));
+}
+
+std::unique_ptr<PictureReader> BorrowingReader(const Image& image) {
+  if (!Consistent(image)) return nullptr;
+  return std::make_unique<ImageReader>(&image);
 }
 
 std::unique_ptr<PictureReader> Platform::OpenPicture(const std::string& path) {

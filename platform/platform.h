@@ -29,6 +29,9 @@ class PictureReader {
 // A reader over a picture already in memory; null for an empty or
 // inconsistent image.
 std::unique_ptr<PictureReader> ReaderOver(Image image);
+// The same over an image that the caller keeps, without a copy; the image
+// must outlive the reader.
+std::unique_ptr<PictureReader> BorrowingReader(const Image& image);
 
 // A file written in pieces, each at its place, that takes the place of its
 // target only when it is complete.

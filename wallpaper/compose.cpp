@@ -105,7 +105,7 @@ Image ComposeWallpaper(Platform& platform, RandomGenerator& random, const Wallpa
                        const Image& picture, const MeasuredSize& measured, const ClipBox& clipBox) {
   int w = 0, h = 0;
   ScreenPixels(inputs, w, h);
-  std::unique_ptr<PictureReader> reader = ReaderOver(picture);
+  std::unique_ptr<PictureReader> reader = BorrowingReader(picture);
   if (w == 0 || !reader) return Image();
   Image screen(w, h);
   const ComposeResult result =
@@ -135,7 +135,7 @@ WallpaperOutcome SetWallPapperComBorda(Platform& platform, RandomGenerator& rand
 WallpaperOutcome SetWallPapperComBorda(Platform& platform, RandomGenerator& random,
                                        const WallpaperInputs& inputs, const Image& picture,
                                        const MeasuredSize& measured, const ClipBox& clipBox) {
-  std::unique_ptr<PictureReader> reader = ReaderOver(picture);
+  std::unique_ptr<PictureReader> reader = BorrowingReader(picture);
   if (!reader) return WallpaperOutcome::PictureNotLoaded;
   return SetWallPapperComBorda(platform, random, inputs, *reader, measured, clipBox);
 }

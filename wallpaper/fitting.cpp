@@ -79,20 +79,6 @@ void ApplyDesktopValues(Platform& platform, const std::string& dataFolder, const
   platform.SetDesktopWallpaper(dataFolder + kWallpaperFileName);
 }
 
-bool ApplyWallpaper(Platform& platform, const std::string& dataFolder, const Image& image,
-                    const std::string& tileText, const std::string& styleText) {
-  if (image.empty() || image.pixels.size() != size_t(image.width) * size_t(image.height)) return false;
-  BitmapFileWriter bitmap(platform, dataFolder, image.width, image.height);
-  // Pointing the desktop at a file that was not written would show the old
-  // picture or none: stop here instead.
-  if (!bitmap.Put(Band{const_cast<uint32_t*>(image.pixels.data()), image.width, 0, image.height}) ||
-      !bitmap.Commit()) {
-    return false;
-  }
-  ApplyDesktopValues(platform, dataFolder, tileText, styleText);
-  return true;
-}
-
 namespace {
 
 // The picture itself as the wallpaper bitmap, read and written band by band.

@@ -54,12 +54,6 @@ class BitmapFileWriter {
 void ApplyDesktopValues(Platform& platform, const std::string& dataFolder, const std::string& tileText,
                         const std::string& styleText);
 
-// Writes the image as the wallpaper bitmap, then the two desktop values, then
-// points the desktop at the bitmap. When the bitmap cannot be written nothing
-// after it runs and the result is false.
-bool ApplyWallpaper(Platform& platform, const std::string& dataFolder, const Image& image,
-                    const std::string& tileText, const std::string& styleText);
-
 // Loads the picked picture and makes it the wallpaper as the position
 // (1 centre, 2 tile, 3 stretch) and the options ask, plainly or composed.
 WallpaperOutcome SetWallPaper(Platform& platform, RandomGenerator& random,

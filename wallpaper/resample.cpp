@@ -238,29 +238,14 @@ void StretchDrawer::DrawRows(int begin, int end, const Band& band) const {
 
 void DrawStretched(const Image& source, Image& target, float left, float top, float width,
                    float height) {
-  if (source.empty() || target.empty() ||
-      source.pixels.size() != size_t(source.width) * size_t(source.height)) {
-    return;
-  }
-  StretchDrawer drawer(source.width, source.height, target.width, target.height, left, top, width, height);
   // The reader borrows the source's pixels: no copy of the picture.
-  class Borrowed final : public PictureReader {
-   public:
-    explicit Borrowed(const Image& image) : image_(image) {}
-    int Width() const override { return image_.width; }
-    int Height() const override { return image_.height; }
-    bool ReadRows(int first, int count, uint32_t* dest) override {
-      std::copy_n(&image_.pixels[size_t(first) * size_t(image_.width)], size_t(count) * size_t(image_.width), dest);
-      return true;
-    }
-
-   private:
-    const Image& image_;
-  } reader(source);
+  const std::unique_ptr<PictureReader> reader = BorrowingReader(source);
+  if (!reader || target.empty()) return;
+  StretchDrawer drawer(source.width, source.height, target.width, target.height, left, top, width, height);
   // In bands, as a change run draws: the rows at hand stay few.
   constexpr int kBandRows = 128;
   for (int top = 0; top < target.height; top += kBandRows) {
-    drawer.Draw(reader, Band{&target.pixels[size_t(top) * size_t(target.width)], target.width, top,
+    drawer.Draw(*reader, Band{&target.pixels[size_t(top) * size_t(target.width)], target.width, top,
                              std::min(kBandRows, target.height - top)});
   }
 }

@@ -213,7 +213,9 @@ TEST(StretchDrawerTest, BandsFromAStreamGiveTheWholeDrawingsPixels) {
       }
       ASSERT_EQ(banded.pixels, whole.pixels) << c.sourceW << "x" << c.sourceH << " in bands of " << bandRows;
       // A thin band needs only a few of the picture's rows at a time.
-      if (bandRows == 1) EXPECT_LE(stream.largest, c.sourceH / 130 + 3);
+      if (bandRows == 1) {
+        EXPECT_LE(stream.largest, c.sourceH / 130 + 3);
+      }
     }
   }
   SetParallelThreads(1 << 10);
