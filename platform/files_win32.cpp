@@ -119,9 +119,11 @@ class ReplacementFile final : public FileWriter {
 
   bool Commit() override {
     if (committed_) return true;
-    // On the disk before the rename: a power cut just after it must not
-    // leave an empty wallpaper file where the old one was.
-    ok_ = ok_ && FlushFileBuffers(file_.get());
+    // On the disk before the rename, so that a power cut just after it does
+    // not leave an empty wallpaper file where the old one was. Some volumes
+    // (network redirectors, RAM disks) refuse to flush: the rename alone
+    // still makes the swap whole, so that is no reason to give up.
+    if (ok_) FlushFileBuffers(file_.get());
     ok_ = file_.Close() && ok_;
     if (!ok_ || !MoveFileExW(temp_.c_str(), target_.c_str(),
                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -138,6 +140,37 @@ class ReplacementFile final : public FileWriter {
   bool committed_ = false;
 };
 
+// Whether name is target's name, a dot, a process number and ".tmp": the
+// form of a replacement that an earlier run left behind.
+bool IsLeftReplacement(std::wstring_view name, std::wstring_view target) {
+  if (name.size() <= target.size() + 5 || !EndsWithNoCase(name, L".tmp")) return false;
+  const std::wstring_view head = name.substr(0, target.size() + 1);
+  if (!std::equal(head.begin(), head.end() - 1, target.begin(), target.end(),
+                  [](wchar_t a, wchar_t b) { return AsciiLower(a) == AsciiLower(b); }) ||
+      head.back() != L'.') {
+    return false;
+  }
+  const std::wstring_view digits = name.substr(target.size() + 1, name.size() - target.size() - 5);
+  return digits.size() <= 10 &&
+         std::all_of(digits.begin(), digits.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+// Removes what runs that died while writing left beside the target (a
+// crash, a power cut, the session ending). A replacement that another run
+// is still writing is open without sharing, so it cannot be deleted.
+void RemoveLeftReplacements(const std::wstring& target) {
+  const size_t slash = target.find_last_of(L"\\/");
+  const std::wstring folder = slash == std::wstring::npos ? L"" : target.substr(0, slash + 1);
+  const std::wstring name = target.substr(folder.size());
+  WIN32_FIND_DATAW entry;
+  FindHandle search(FindFirstFileW((target + L".*.tmp").c_str(), &entry));
+  if (!search.valid()) return;
+  do {
+    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && IsLeftReplacement(entry.cFileName, name))
+      DeleteFileW((folder + entry.cFileName).c_str());
+  } while (FindNextFileW(search.get(), &entry));
+}
+
 }  // namespace
 
 std::unique_ptr<FileWriter> Win32Platform::BeginReplaceFile(const std::string& path, uint64_t size) {
@@ -147,6 +180,7 @@ std::unique_ptr<FileWriter> Win32Platform::BeginReplaceFile(const std::string& p
   // anything (Wine running as root would replace it).
   const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return nullptr;
+  RemoveLeftReplacements(target);
   std::wstring temp = target + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
   HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return nullptr;

@@ -44,54 +44,89 @@ bool BmpSize(Reader& in, PictureSize& size) {
   return true;
 }
 
+// The next 0xFF at or after at, read a block at a time: damaged files may
+// hold long runs of bytes between segments. Byte by byte near the end.
+bool NextFF(Reader& in, uint64_t& at) {
+  constexpr size_t kBlock = 256;
+  uint8_t block[kBlock];
+  for (;;) {
+    if (in.Read(at, block, kBlock)) {
+      const void* ff = std::memchr(block, 0xFF, kBlock);
+      if (ff) {
+        at += uint64_t(static_cast<const uint8_t*>(ff) - block);
+        return true;
+      }
+      at += kBlock;
+      continue;
+    }
+    uint8_t b = 0;
+    if (!in.Byte(at, b)) return false;
+    if (b == 0xFF) return true;
+    ++at;
+  }
+}
+
 // The frame header (SOFn) gives the size; it may follow any number of other
-// segments (EXIF, ICC profiles, tables).
+// segments (EXIF, ICC profiles, tables). The walk is a decoder's: junk
+// between segments is passed over up to the next marker.
 bool JpegSize(Reader& in, PictureSize& size) {
   uint64_t at = 2;
   for (;;) {
-    uint8_t b = 0;
-    if (!in.Byte(at, b) || b != 0xFF) return false;
+    if (!NextFF(in, at)) return false;
+    uint8_t b = 0xFF;
     while (b == 0xFF) {  // fill bytes may pad a marker
       if (!in.Byte(++at, b)) return false;
     }
     ++at;
     const uint8_t marker = b;
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
-    if (marker == 0xD9 || marker == 0xDA) return false;  // image data without a frame header
+    // A stuffed zero is data, not a marker; these markers have no length.
+    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+    if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA) return false;  // no frame header first
     uint8_t len[2];
-    if (!in.Read(at, len, 2) || Be16(len) < 2) return false;
+    if (!in.Read(at, len, 2)) return false;
     const bool frameHeader =
         marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frameHeader) {
       uint8_t f[5];  // precision, height, width
-      if (!in.Read(at + 2, f, sizeof f)) return false;
+      if (Be16(len) < 2 || !in.Read(at + 2, f, sizeof f)) return false;
       size = {Be16(f + 3), Be16(f + 1)};
       return true;
     }
-    at += Be16(len);
+    // Decoders skip an APPn or a comment by whatever length it states.
+    const bool skippedByLength = (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;
+    if (Be16(len) < 2 && !skippedByLength) return false;
+    at += std::max<uint16_t>(Be16(len), 2);
   }
 }
 
 bool GifSize(Reader& in, PictureSize& size) {
   uint8_t h[13];
   if (!in.Read(0, h, sizeof h)) return false;
-  long long width = Le16(h + 6);
-  long long height = Le16(h + 8);
+  const long long width = Le16(h + 6);
+  const long long height = Le16(h + 8);
+  const bool globalColours = (h[10] & 0x80) != 0;
   uint64_t at = 13;
-  if (h[10] & 0x80) at += 3ull << ((h[10] & 7) + 1);  // global colour table
+  if (globalColours) at += 3ull << ((h[10] & 7) + 1);
   for (;;) {
     uint8_t b = 0;
     if (!in.Byte(at, b)) return false;
     if (b == 0x2C) {  // the first frame's descriptor
-      uint8_t d[8];
+      uint8_t d[9];   // left, top, width, height, flags
       if (!in.Read(at + 1, d, sizeof d)) return false;
+      // Without a colour table of either kind there is nothing to show,
+      // and some decoders fail on it outright.
+      if (!globalColours && !(d[8] & 0x80)) return false;
       const long long frameWidth = Le16(d + 4);
       const long long frameHeight = Le16(d + 6);
       // An empty screen or frame stays empty, and the caller refuses it.
       if (width == 0 || height == 0 || frameWidth == 0 || frameHeight == 0) {
         size = {0, 0};
-      } else {
+      } else if (frameWidth > width || frameHeight > height) {
+        // A screen too small for its frame is taken as damage: the frame
+        // alone, from the top left.
         size = {std::max(width, frameWidth), std::max(height, frameHeight)};
+      } else {
+        size = {width, height, Le16(d), Le16(d + 2)};
       }
       return true;
     }

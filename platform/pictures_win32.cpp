@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "assets/resource_ids.h"
+#include "platform/bmp_gdi_win32.h"
 #include "platform/gdiplus_decode_win32.h"
 #include "platform/handles_win32.h"
 #include "platform/image.h"
@@ -31,50 +33,93 @@ bool SizeAllowed(long long width, long long height) {
 // serves only where WIC is missing, as on a Windows XP without it.
 class WicReader final : public PictureReader {
  public:
-  enum class Result { Opened, Refused };
-
-  Result Open(IWICImagingFactory* factory, IStream* stream) {
+  // The picture is the size its header states; the decoder's first frame
+  // stands at its place in it (a GIF's frame may cover only part of it).
+  bool Open(IWICImagingFactory* factory, IStream* stream, const PictureSize& stated) {
     ComRef<IWICBitmapDecoder> decoder;
     if (FAILED(factory->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand, decoder.out())) ||
         FAILED(decoder.get()->GetFrame(0, frame_.out()))) {
-      return Result::Refused;
+      return false;
     }
+    GUID container{};
+    const bool bitmap =
+        SUCCEEDED(decoder.get()->GetContainerFormat(&container)) && IsEqualGUID(container, GUID_ContainerFormatBmp);
     WICPixelFormatGUID format{};
-    if (FAILED(frame_.get()->GetPixelFormat(&format))) return Result::Refused;
+    if (FAILED(frame_.get()->GetPixelFormat(&format))) return false;
     // Opaque pictures come straight from the decoder, spread out here; the
-    // others through a converter, premultiplied where the picture may be
-    // transparent: a transparent GIF pixel comes out black, as on the
-    // picture box's black background.
+    // others through a converter. A bitmap's alpha is ignored, as GDI
+    // ignores it; elsewhere premultiplied, so that a transparent GIF pixel
+    // comes out black, as on the picture box's black background.
     if (IsEqualGUID(format, GUID_WICPixelFormat24bppBGR)) {
       bytesPerPixel_ = 3;
-    } else if (IsEqualGUID(format, GUID_WICPixelFormat32bppBGR)) {
+    } else if (IsEqualGUID(format, GUID_WICPixelFormat32bppBGR) ||
+               (bitmap && IsEqualGUID(format, GUID_WICPixelFormat32bppBGRA))) {
       bytesPerPixel_ = 4;
     } else {
+      const WICPixelFormatGUID& to = bitmap ? GUID_WICPixelFormat32bppBGR : GUID_WICPixelFormat32bppPBGRA;
       if (FAILED(factory->CreateFormatConverter(converter_.out())) ||
-          FAILED(converter_.get()->Initialize(frame_.get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone,
-                                              nullptr, 0.0, WICBitmapPaletteTypeCustom))) {
-        return Result::Refused;
+          FAILED(converter_.get()->Initialize(frame_.get(), to, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                              WICBitmapPaletteTypeCustom))) {
+        return false;
       }
       bytesPerPixel_ = 4;
     }
     UINT width = 0, height = 0;
-    if (FAILED(Source()->GetSize(&width, &height)) || !SizeAllowed(width, height)) return Result::Refused;
-    width_ = int(width);
-    height_ = int(height);
-    return Result::Opened;
+    if (FAILED(Source()->GetSize(&width, &height)) || !SizeAllowed(width, height) ||
+        !SizeAllowed(stated.width, stated.height)) {
+      return false;
+    }
+    frameWidth_ = int(width);
+    frameHeight_ = int(height);
+    width_ = int(stated.width);
+    height_ = int(stated.height);
+    frameLeft_ = int(std::min<long long>(stated.frameLeft, width_));
+    frameTop_ = int(std::min<long long>(stated.frameTop, height_));
+    return true;
   }
 
   int Width() const override { return width_; }
   int Height() const override { return height_; }
 
   bool ReadRows(int first, int count, uint32_t* dest) override {
+    try {
+      return Rows(first, count, dest);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
+
+ private:
+  bool Rows(int first, int count, uint32_t* dest) {
     if (first < 0 || count < 0 || first > height_ - count) return false;
+    if (frameLeft_ == 0 && frameTop_ == 0 && frameWidth_ == width_ && frameHeight_ == height_)
+      return ReadFrameRows(first, count, dest);
+    // The frame's part of these rows, on black.
+    std::fill_n(dest, size_t(count) * size_t(width_), 0u);
+    const int y0 = std::max(first, frameTop_), y1 = std::min(first + count, frameTop_ + frameHeight_);
+    const int columns = std::min(frameWidth_, width_ - frameLeft_);
+    if (y0 >= y1 || columns <= 0) return true;
+    scratch_.resize(size_t(y1 - y0) * size_t(frameWidth_));
+    if (!ReadFrameRows(y0 - frameTop_, y1 - y0, scratch_.data())) return false;
+    for (int y = y0; y < y1; ++y) {
+      std::copy_n(&scratch_[size_t(y - y0) * size_t(frameWidth_)], columns,
+                  dest + size_t(y - first) * size_t(width_) + size_t(frameLeft_));
+    }
+    return true;
+  }
+
+  IWICBitmapSource* Source() const {
+    return converter_ ? static_cast<IWICBitmapSource*>(converter_.get()) : frame_.get();
+  }
+
+  // The frame's own rows, frameWidth_ pixels a row.
+  bool ReadFrameRows(int first, int count, uint32_t* dest) {
     if (count == 0) return true;
-    const UINT stride = UINT(width_) * UINT(bytesPerPixel_);
-    const WICRect rows{0, first, width_, count};
+    const UINT stride = UINT(frameWidth_) * UINT(bytesPerPixel_);
+    const WICRect rows{0, first, frameWidth_, count};
     BYTE* bytes = reinterpret_cast<BYTE*>(dest);
     if (FAILED(Source()->CopyPixels(&rows, stride, stride * UINT(count), bytes))) return false;
-    const size_t pixels = size_t(count) * size_t(width_);
+    const size_t pixels = size_t(count) * size_t(frameWidth_);
     if (bytesPerPixel_ == 3) {
       // Spread in place from the end, where no pixel is overwritten before it is read.
       for (size_t i = pixels; i-- > 0;) {
@@ -87,15 +132,12 @@ class WicReader final : public PictureReader {
     return true;
   }
 
- private:
-  IWICBitmapSource* Source() const {
-    return converter_ ? static_cast<IWICBitmapSource*>(converter_.get()) : frame_.get();
-  }
-
   ComRef<IWICBitmapFrameDecode> frame_;
   ComRef<IWICFormatConverter> converter_;
   int bytesPerPixel_ = 4;
   int width_ = 0, height_ = 0;
+  int frameLeft_ = 0, frameTop_ = 0, frameWidth_ = 0, frameHeight_ = 0;
+  std::vector<uint32_t> scratch_;
 };
 
 // Premultiplied alpha leaves a transparent GIF pixel black, as on the
@@ -125,8 +167,10 @@ std::unique_ptr<PictureReader> Win32Platform::Open(IStream* stream) {
     if (!wic_) wic_ = std::make_unique<WicSession>();
     if (wic_->factory()) {
       auto wic = std::make_unique<WicReader>();
-      if (wic->Open(wic_->factory(), stream) != WicReader::Result::Opened) return nullptr;
-      return wic;
+      if (wic->Open(wic_->factory(), stream, stated)) return wic;
+      // Windows draws every bitmap with GDI, which takes some that WIC refuses.
+      if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr))) return nullptr;
+      return OpenBmpWithGdi(stream);
     }
   }
   // GDI+ starts only for the pictures that need it.

@@ -93,7 +93,7 @@ ComposeResult ComposeInBands(Platform& platform, RandomGenerator& random, const 
   for (int y = 0; y < screenH; y += kBandRows) {
     const Band band{pixels.data(), screenW, y, std::min(kBandRows, screenH - y)};
     std::fill(pixels.begin(), pixels.end(), 0u);
-    if (background) background->Draw(*texture, band);
+    if (background && !background->Draw(*texture, band)) return ComposeResult::PictureUnreadable;
     if (!drawer.Draw(picture, band)) return ComposeResult::PictureUnreadable;
     if (shade) SombraInterna(band, view, kShadowDepth, kShadowColour);
     if (!sink(band)) return ComposeResult::Refused;

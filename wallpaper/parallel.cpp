@@ -1,7 +1,8 @@
 #include "wallpaper/parallel.h"
 
 #include <algorithm>
-#include <system_error>
+#include <atomic>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -24,31 +25,42 @@ int64_t ParallelWorkPerPart() { return g_workPerPart; }
 void SetParallelWorkPerPart(int64_t work) { g_workPerPart = std::max<int64_t>(work, 1); }
 void SetParallelThreads(int threads) { g_threads = std::clamp(threads, 1, HardwareThreads()); }
 
-void ParallelRows(int count, int minRowsPerPart, const std::function<void(int, int)>& work) {
-  if (count <= 0) return;
+bool ParallelRows(int count, int minRowsPerPart, const std::function<void(int, int)>& work) {
+  if (count <= 0) return true;
   const int parts = std::clamp(count / std::max(minRowsPerPart, 1), 1, g_threads);
-  if (parts == 1) {
-    work(0, count);
-    return;
-  }
-  auto part = [&](int i) {
+  // No exception leaves a part: on a thread of its own it would end the
+  // process, and on this one it would leave the others unjoined.
+  std::atomic<bool> failed{false};
+  auto part = [&](int i) noexcept {
     const int begin = int(int64_t(count) * i / parts), end = int(int64_t(count) * (i + 1) / parts);
-    if (begin < end) work(begin, end);
+    try {
+      if (begin < end) work(begin, end);
+    } catch (...) {
+      failed = true;
+    }
   };
+  if (parts == 1) {
+    part(0);
+    return !failed;
+  }
   // Only several milliseconds of work are split, so a thread of its own for
   // each part costs little beside it; a thread that cannot be had leaves its
   // part to this one.
   std::vector<std::thread> helpers;
-  helpers.reserve(size_t(parts - 1));
+  try {
+    helpers.reserve(size_t(parts - 1));
+  } catch (const std::bad_alloc&) {
+  }
   for (int i = 1; i < parts; ++i) {
     try {
       helpers.emplace_back(part, i);
-    } catch (const std::system_error&) {
+    } catch (...) {
       part(i);
     }
   }
   part(0);
   for (std::thread& t : helpers) t.join();
+  return !failed;
 }
 
 }  // namespace vistrel

@@ -152,8 +152,7 @@ bool StretchDrawer::Draw(PictureReader& source, const Band& band) {
       4 * (int64_t(across_.sourceEnd - across_.sourceBegin) * int64_t(down_.weights.size()) / int64_t(down_.first.size()) +
            int64_t(across_.weights.size()));
   const int minRows = int(std::clamp<int64_t>(ParallelWorkPerPart() / std::max<int64_t>(perRow, 1), 1, 1 << 30));
-  ParallelRows(end - begin, minRows, [&](int from, int to) { DrawRows(begin + from, begin + to, band); });
-  return true;
+  return ParallelRows(end - begin, minRows, [&](int from, int to) { DrawRows(begin + from, begin + to, band); });
 }
 
 void StretchDrawer::DrawRows(int begin, int end, const Band& band) const {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/e2e_support.h"
+#include "tests/fixtures/picture_makers.h"
 
 namespace vistrel::e2e {
 namespace {
@@ -192,6 +193,8 @@ TEST_F(ChangeRun, PicturesThatDoNotLoadEndTheRunWithNothingChanged) {
       {L"vazia.jpg", ""},
       {L"texto.gif", "isto nao e uma imagem\r\n"},
       {L"enorme.bmp", huge},
+      {L"sem-cores.gif", Text(testing::MakeGif({8, 8, 0, 0, 8, 8, {0xFF0000, 0x0000FF}, true, true,
+                                                [](int x, int) { return x % 2; }}))},
   };
   for (const auto& [name, bytes] : files) {
     SetUp();
@@ -199,7 +202,64 @@ TEST_F(ChangeRun, PicturesThatDoNotLoadEndTheRunWithNothingChanged) {
     Settings("1", "True", "True");
     RunT();
     ExpectUnchanged();
+    // Nothing half written stays behind.
+    for (const std::wstring& entry : Entries(docs)) EXPECT_EQ(entry.find(L".tmp"), std::wstring::npos);
   }
+}
+
+// Pictures as other programs write them become the wallpaper whole: a GIF
+// whose frame covers part of its screen, bitmaps with bit fields (an alpha
+// of 0, masks that only GDI takes), a JPEG with junk before a marker.
+TEST_F(ChangeRun, PicturesFromOtherProgramsBecomeTheWallpaperWhole) {
+  const uint32_t red = 0xFF0000, blue = 0x0000FF;
+  auto halves = [&](int x, int) { return x < 10 ? red : blue; };
+  struct Case {
+    const wchar_t* name;
+    std::vector<uint8_t> bytes;
+    int width, height;
+    std::vector<std::pair<std::pair<int, int>, uint32_t>> pixels;  // (x, y) and its colour
+  } cases[] = {
+      {L"quadro.gif",
+       testing::MakeGif({100, 100, 40, 40, 20, 20, {red, blue}, true, false, [](int x, int) { return x < 10 ? 0 : 1; }}),
+       100, 100, {{{0, 0}, 0}, {{41, 41}, red}, {{58, 58}, blue}, {{61, 50}, 0}, {{50, 99}, 0}}},
+      {L"alfa-zero.bmp", testing::MakeBmpFields(20, 6, 32, 124, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, halves), 20, 6,
+       {{{0, 0}, red}, {{19, 5}, blue}}},
+      {L"mascaras.bmp", testing::MakeBmpFields(20, 6, 32, 40, {0xFF000000, 0xFF0, 0xFF0000, 0}, halves), 20, 6,
+       {{{0, 5}, red}, {{19, 0}, blue}}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    ASSERT_TRUE(WriteBytes(pics + L"\\" + c.name, Text(c.bytes)));
+    Settings("1", "False", "True");  // centred without background: the picture itself
+    RunT();
+    const Image bmp = ReadBmp(ReadBytes(bitmap));
+    ASSERT_EQ(bmp.width, c.width) << std::string(c.name, c.name + wcslen(c.name));
+    ASSERT_EQ(bmp.height, c.height) << std::string(c.name, c.name + wcslen(c.name));
+    for (const auto& [at, colour] : c.pixels)
+      EXPECT_EQ(bmp.at(at.first, at.second), colour) << std::string(c.name, c.name + wcslen(c.name)) << " at " << at.first << "," << at.second;
+  }
+  SetUp();
+  ASSERT_TRUE(WriteBytes(pics + L"\\desarrumada.jpg", Text(testing::MakeUntidyJpeg(testing::UntidyJpeg::JunkBeforeAMarker))));
+  Settings("1", "False", "True");
+  RunT();
+  const Image jpeg = ReadBmp(ReadBytes(bitmap));
+  EXPECT_EQ(jpeg.width, 16);
+  EXPECT_EQ(jpeg.height, 8);
+}
+
+// A run that died while writing left its replacement bitmap behind; the
+// next change removes it, and nothing else.
+TEST_F(ChangeRun, ChangeRemovesWhatAnEarlierRunLeftHalfWritten) {
+  const std::wstring left = docs + L"VL_temp.bmp.4242.tmp", other = docs + L"VL_temp.bmp.copia.tmp";
+  ASSERT_TRUE(WriteBytes(left, std::string(1000, 'x')));
+  ASSERT_TRUE(WriteBytes(other, "guardado"));
+  Picture(L"foto.bmp", 40, 30, kGrey);
+  Settings("2", "True", "True");
+  RunT();
+  EXPECT_EQ(ReadBmp(ReadBytes(bitmap)).width, 40);
+  EXPECT_FALSE(FileExists(left));
+  EXPECT_EQ(ReadBytes(other), "guardado");
+  DeleteFileW(other.c_str());
 }
 
 TEST_F(ChangeRun, NamesOutsideTheAnsiCodePageAreStillPicked) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/fixtures/picture_bytes.h"
+#include "tests/fixtures/picture_makers.h"
 
 namespace vistrel {
 namespace {
@@ -72,7 +73,7 @@ bool SizeOf(const Bytes& bytes, PictureSize& size) {
 TEST(PictureHeaderTest, ReadsTheStatedSizeOfEachFormat) {
   const Bytes gifWiderFrame = {'G',  'I', 'F', '8',  '9',  'a',  2,    0,   2, 0,
                                0,    0,   0,   0x21, 0xFE, 2,    'h',  'i', 0,  // comment
-                               0x2C, 0,   0,   0,    0,    0x2C, 0x01, 5,   0, 0};
+                               0x2C, 3,   0,   4,    0,    0x2C, 0x01, 5,   0, 0x80};
   Bytes gifWithPalette = {'G', 'I', 'F', '8', '7', 'a', 7, 0, 9, 0, 0x81, 0, 0};
   gifWithPalette.resize(13 + 12, 0x2C);  // four colours, each byte a false descriptor
   gifWithPalette.insert(gifWithPalette.end(), {0x2C, 0, 0, 0, 0, 3, 0, 4, 0, 0});
@@ -102,6 +103,18 @@ TEST(PictureHeaderTest, ReadsTheStatedSizeOfEachFormat) {
         11,   8,    0,    32,   0,    64,   1,    1,    0x11, 0},
        64,
        32},
+      {"jpeg with junk before a marker and a stuffed zero",
+       {0xFF, 0xD8, 0x12, 0x34, 0xFF, 0x00, 0x56, 0xFF, 0xC0, 0, 11, 8, 0, 32, 0, 64}, 64, 32},
+      {"jpeg with an APP0 stating length 1",
+       {0xFF, 0xD8, 0xFF, 0xE0, 0, 1, 0xFF, 0xC0, 0, 11, 8, 0, 32, 0, 64}, 64, 32},
+      {"jpeg with an APP13 stating too short a length",
+       {0xFF, 0xD8, 0xFF, 0xED, 0, 4, 'P', 'h', 'o', 't', 'o', 0xFF, 0xC0, 0, 11, 8, 0, 32, 0, 64},
+       64,
+       32},
+      {"jpeg with an APP14 cut short",
+       {0xFF, 0xD8, 0xFF, 0xEE, 0, 7, 'A', 'd', 'o', 'b', 'e', 0xFF, 0xC0, 0, 11, 8, 0, 32, 0, 64},
+       64,
+       32},
       {"gif", Of(testing::kTwoFrameGif), 6, 4},
       {"gif frame wider than its screen", gifWiderFrame, 300, 5},
       {"gif after its colour table", gifWithPalette, 7, 9},
@@ -111,12 +124,66 @@ TEST(PictureHeaderTest, ReadsTheStatedSizeOfEachFormat) {
     ASSERT_TRUE(SizeOf(c.bytes, size)) << c.name;
     EXPECT_EQ(size.width, c.width) << c.name;
     EXPECT_EQ(size.height, c.height) << c.name;
+    // Only a GIF's frame ever stands elsewhere than at the top left.
+    EXPECT_EQ(size.frameLeft, 0) << c.name;
+    EXPECT_EQ(size.frameTop, 0) << c.name;
+  }
+}
+
+// A GIF is its whole logical screen, its first frame at its offset; a frame
+// that does not fit its screen stands at the top left of a larger picture.
+TEST(PictureHeaderTest, GifFramePlacedOnItsScreen) {
+  auto gif = [](int screenW, int screenH, uint8_t screenFlags, int left, int top, int w, int h,
+                uint8_t frameFlags) {
+    Bytes v = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, screenFlags, 0, 0};
+    Put16(v, 6, uint32_t(screenW));
+    Put16(v, 8, uint32_t(screenH));
+    if (screenFlags & 0x80) v.resize(v.size() + 6, 0);  // two colours
+    const size_t at = v.size();
+    v.resize(at + 10, 0);
+    v[at] = 0x2C;
+    Put16(v, at + 1, uint32_t(left));
+    Put16(v, at + 3, uint32_t(top));
+    Put16(v, at + 5, uint32_t(w));
+    Put16(v, at + 7, uint32_t(h));
+    v[at + 9] = frameFlags;
+    return v;
+  };
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    long long width, height, left, top;
+  } cases[] = {
+      {"frame inside its screen", gif(100, 100, 0x80, 40, 30, 20, 10, 0), 100, 100, 40, 30},
+      {"frame with a local table only", gif(38, 32, 0, 11, 0, 27, 32, 0x80), 38, 32, 11, 0},
+      {"frame reaching past the screen's edge", gif(10, 10, 0x80, 8, 9, 5, 5, 0), 10, 10, 8, 9},
+      {"frame taller than its screen", gif(10, 4, 0x80, 3, 1, 5, 6, 0), 10, 6, 0, 0},
+  };
+  for (const Case& c : cases) {
+    PictureSize size;
+    ASSERT_TRUE(SizeOf(c.bytes, size)) << c.name;
+    EXPECT_EQ(size.width, c.width) << c.name;
+    EXPECT_EQ(size.height, c.height) << c.name;
+    EXPECT_EQ(size.frameLeft, c.left) << c.name;
+    EXPECT_EQ(size.frameTop, c.top) << c.name;
+  }
+  PictureSize size;
+  EXPECT_FALSE(SizeOf(gif(10, 10, 0, 0, 0, 10, 10, 0), size)) << "no colour table at all";
+}
+
+TEST(PictureHeaderTest, UntidyJpegsGiveTheirSize) {
+  for (testing::UntidyJpeg kind : {testing::UntidyJpeg::JunkBeforeAMarker, testing::UntidyJpeg::App13LengthTooShort,
+                                   testing::UntidyJpeg::App14CutShort}) {
+    PictureSize size;
+    ASSERT_TRUE(SizeOf(testing::MakeUntidyJpeg(kind), size)) << int(kind);
+    EXPECT_EQ(size.width, 16);
+    EXPECT_EQ(size.height, 8);
   }
 }
 
 TEST(PictureHeaderTest, EmptyScreenOrFrameOfAGifStaysEmpty) {
   const Bytes emptyScreen = {'G', 'I',  'F', '8', '9', 'a', 0, 0, 2, 0, 0, 0,
-                             0,   0x2C, 0,   0,   0,   0,   4, 0, 4, 0, 0};
+                             0,   0x2C, 0,   0,   0,   0,   4, 0, 4, 0, 0x80};
   PictureSize size{9, 9};
   ASSERT_TRUE(SizeOf(emptyScreen, size));
   EXPECT_EQ(size.width, 0);
@@ -128,12 +195,13 @@ TEST(PictureHeaderTest, RefusesOtherFormatsDamageAndHeadersCutShort) {
   const Bytes scanFirst = {0xFF, 0xD8, 0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 63, 0};
   const Bytes endFirst = {0xFF, 0xD8, 0xFF, 0xD9};
   const Bytes noMarker = {0xFF, 0xD8, 0x00, 0xC0, 0, 11, 8, 0, 32, 0, 64};
-  const Bytes lengthBelowTwo = {0xFF, 0xD8, 0xFF, 0xE0, 0, 1, 0xFF, 0xC0, 0, 11, 8, 0, 32, 0, 64};
+  const Bytes tableBelowTwo = {0xFF, 0xD8, 0xFF, 0xDB, 0, 1, 0xFF, 0xC0, 0, 11, 8, 0, 32, 0, 64};
+  const Bytes onlyJunk = {0xFF, 0xD8, 0x00, 0x11, 0x22, 0xFF, 0x00, 0x33};
   const Bytes gifNoFrame = {'G', 'I', 'F', '8', '7', 'a', 2, 0, 2, 0, 0, 0, 0, 0x3B};
   const Bytes gif88 = {'G', 'I', 'F',  '8', '8', 'a', 2, 0, 2, 0, 0,
                        0,   0,   0x2C, 0,   0,   0,   0, 2, 0, 2, 0};
   const Bytes bmpSmallInfo = BmpHeader(15, 5, 3);
-  for (const Bytes& bytes : {png, scanFirst, endFirst, noMarker, lengthBelowTwo, gifNoFrame, gif88,
+  for (const Bytes& bytes : {png, scanFirst, endFirst, noMarker, tableBelowTwo, onlyJunk, gifNoFrame, gif88,
                              bmpSmallInfo, Bytes{'B'}, Bytes{}}) {
     PictureSize size;
     EXPECT_FALSE(SizeOf(bytes, size)) << std::string(bytes.begin(), bytes.end());
@@ -146,7 +214,7 @@ TEST(PictureHeaderTest, RefusesOtherFormatsDamageAndHeadersCutShort) {
     Bytes bytes;
     size_t sizeEnd;
   } wholes[] = {{jpeg, FrameHeaderAt(jpeg) + 9},
-                {gif, kGifFrameAt + 9},
+                {gif, kGifFrameAt + 10},
                 {BmpHeader(40, 5, 3), 26},
                 {BmpHeader(12, 5, 3), 26}};
   for (const auto& w : wholes) {
@@ -173,7 +241,11 @@ TEST(PictureHeaderTest, WalksGiveUpAtTheSearchLimit) {
     gif.push_back(0);
   }
   gif.insert(gif.end(), {0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0});
-  for (const Bytes* bytes : {&jpeg, &gif}) {
+  // Junk between segments is passed over a block at a time, up to the limit too.
+  Bytes junk = {0xFF, 0xD8};
+  junk.resize(kPictureHeaderSearchLimit + 300, 0x5A);
+  junk.insert(junk.end(), {0xFF, 0xC0, 0, 11, 8, 0, 32, 0, 64, 1, 1, 0x11, 0});
+  for (const Bytes* bytes : {&jpeg, &gif, &junk}) {
     CountingSource source(bytes->data(), bytes->size());
     PictureSize size;
     EXPECT_FALSE(ReadPictureSize(source, size));

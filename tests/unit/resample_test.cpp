@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <new>
 #include <cmath>
 #include <limits>
 
@@ -228,10 +230,30 @@ TEST(ParallelRowsTest, EveryRowOnceWhateverTheSplit) {
     EXPECT_LE(ParallelThreads(), threads);
     for (int count : {0, 1, 5, 100, 1001}) {
       std::vector<int> seen(size_t(count), 0);
-      ParallelRows(count, 4, [&](int begin, int end) {
+      EXPECT_TRUE(ParallelRows(count, 4, [&](int begin, int end) {
         for (int i = begin; i < end; ++i) ++seen[size_t(i)];
-      });
+      }));
       EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](int n) { return n == 1; })) << count;
+    }
+  }
+  SetParallelThreads(1 << 10);
+}
+
+// A part that throws, on a thread of its own or on the caller's, ends
+// neither the process nor the other parts: the split says it failed.
+TEST(ParallelRowsTest, PartThatThrowsIsReportedNotFatal) {
+  for (int threads : {1, 4}) {
+    SetParallelThreads(threads);
+    for (int throwingAt : {0, 50, 99}) {
+      std::atomic<int> done{0};
+      const bool ok = ParallelRows(100, 1, [&](int begin, int end) {
+        if (begin <= throwingAt && throwingAt < end) throw std::bad_alloc();
+        done += end - begin;
+      });
+      EXPECT_FALSE(ok) << threads << " threads, row " << throwingAt;
+      if (threads > 1) {
+        EXPECT_GT(done.load(), 0) << "the other parts still ran";
+      }
     }
   }
   SetParallelThreads(1 << 10);

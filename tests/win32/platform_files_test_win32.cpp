@@ -144,6 +144,91 @@ TEST(Win32PlatformReplace, FailureLeavesTheOldFileAndNoTemporary) {
             (std::vector<std::wstring>{L"folder.bmp", L"locked.bmp"}));
 }
 
+// What runs that died while writing left behind goes at the next write;
+// only names of that exact form, and never one that a running write holds.
+TEST(Win32PlatformReplace, RemovesReplacementsThatEarlierRunsLeft) {
+  TempFolder folder;
+  const std::wstring left[] = {L"VL_temp.bmp.123.tmp", L"vl_TEMP.BMP.4000000000.TMP"};
+  const std::wstring kept[] = {
+      L"VL_temp.bmp.tmp",     L"VL_temp.bmp..tmp",      L"VL_temp.bmp.12a.tmp",
+      L"VL_temp.bmp.12.tmp.txt", L"VL_temp.bmp.12345678901.tmp", L"other.bmp.7.tmp",
+      L"XVL_temp.bmp.7.tmp",  L"VL_temp.bmp.busy.tmp"};
+  for (const auto& name : left) ASSERT_TRUE(WriteBytes(folder.wfile(name), Bytes("left")));
+  for (const auto& name : kept) ASSERT_TRUE(WriteBytes(folder.wfile(name), Bytes("kept")));
+  // Another change run, still writing its replacement.
+  const std::wstring busy = folder.wfile(L"VL_temp.bmp.77.tmp");
+  FileHandle open(CreateFileW(busy.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  ASSERT_TRUE(open.valid());
+
+  Win32Platform platform;
+  EXPECT_TRUE(platform.ReplaceFile(folder.file(L"VL_temp.bmp"), Bytes("new")));
+  EXPECT_EQ(ReadBytes(folder.wfile(L"VL_temp.bmp")), Bytes("new"));
+  for (const auto& name : left) EXPECT_FALSE(testing::FileExists(folder.wfile(name))) << WideToUtf8(name);
+  for (const auto& name : kept) EXPECT_EQ(ReadBytes(folder.wfile(name)), Bytes("kept")) << WideToUtf8(name);
+  EXPECT_TRUE(testing::FileExists(busy));
+}
+
+// Points this program's import of kernel32's FlushFileBuffers elsewhere for
+// as long as it lives, as a volume that refuses to flush would answer.
+class FlushRefused {
+ public:
+  FlushRefused() { slot_ = ImportSlot("FlushFileBuffers"); Swap(reinterpret_cast<void*>(&Refuse)); }
+  ~FlushRefused() { Swap(saved_); }
+  bool active() const { return slot_ != nullptr; }
+  static int calls;
+
+ private:
+  static BOOL WINAPI Refuse(HANDLE) {
+    ++calls;
+    SetLastError(ERROR_INVALID_FUNCTION);
+    return FALSE;
+  }
+  static void** ImportSlot(const char* function) {
+    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+    auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
+    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* imp = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); imp->Name; ++imp) {
+      auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imp->OriginalFirstThunk);
+      auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imp->FirstThunk);
+      for (; names->u1.AddressOfData; ++names, ++slots) {
+        if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+        auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+        if (std::string(reinterpret_cast<const char*>(byName->Name)) == function)
+          return reinterpret_cast<void**>(&slots->u1.Function);
+      }
+    }
+    return nullptr;
+  }
+  void Swap(void* to) {
+    if (!slot_) return;
+    DWORD was = 0;
+    VirtualProtect(slot_, sizeof *slot_, PAGE_READWRITE, &was);
+    if (!saved_) saved_ = *slot_;
+    *slot_ = to;
+    VirtualProtect(slot_, sizeof *slot_, was, &was);
+  }
+  void** slot_ = nullptr;
+  void* saved_ = nullptr;
+};
+int FlushRefused::calls = 0;
+
+// Some volumes refuse to flush; the replacement still takes place.
+TEST(Win32PlatformReplace, VolumeThatRefusesToFlushStillGetsTheFile) {
+  TempFolder folder;
+  const std::wstring target = folder.wfile(L"VL_temp.bmp");
+  ASSERT_TRUE(WriteBytes(target, Bytes("old")));
+  Win32Platform platform;
+  {
+    FlushRefused refused;
+    ASSERT_TRUE(refused.active());
+    EXPECT_TRUE(platform.ReplaceFile(folder.file(L"VL_temp.bmp"), Bytes("new")));
+  }
+  EXPECT_GT(FlushRefused::calls, 0);
+  EXPECT_EQ(ReadBytes(target), Bytes("new"));
+  EXPECT_EQ(FolderEntries(folder.wpath()), std::vector<std::wstring>{L"VL_temp.bmp"});
+}
+
 // Puts the desktop's wallpaper back as it was when the test began.
 class Win32PlatformWallpaper : public ::testing::Test {
  protected:

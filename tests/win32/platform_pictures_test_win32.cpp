@@ -15,6 +15,7 @@
 #include "platform/platform_win32.h"
 #include "platform/text_win32.h"
 #include "tests/fixtures/picture_bytes.h"
+#include "tests/fixtures/picture_makers.h"
 #include "tests/win32/test_support_win32.h"
 
 #include <shlwapi.h>
@@ -242,6 +243,123 @@ TEST_P(Win32PlatformPictures, PictureCutInItsDataLoadsWholeOrNotAtAll) {
 INSTANTIATE_TEST_SUITE_P(Decoders, Win32PlatformPictures,
                          ::testing::Values(Win32Platform::Decoder::Automatic,
                                            Win32Platform::Decoder::GdiplusOnly));
+
+// Pictures as other programs write them, read as every viewer shows them.
+class Win32PicturesFromOtherPrograms : public ::testing::Test {
+ protected:
+  Image Load(const std::wstring& name, const std::vector<uint8_t>& bytes) {
+    EXPECT_TRUE(WriteBytes(folder.wfile(name), bytes));
+    Image image;
+    EXPECT_TRUE(platform.LoadPicture(folder.file(name), image)) << WideToUtf8(name);
+    return image;
+  }
+  TempFolder folder;
+  Win32Platform platform;
+};
+
+// A GIF is its whole logical screen with the first frame at its place;
+// what the frame leaves uncovered is black, as on the picture box.
+TEST_F(Win32PicturesFromOtherPrograms, GifShowsItsWholeScreen) {
+  const std::vector<uint32_t> colours = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+  auto index = [](int x, int y) { return (x / 3 + y / 2) % 4; };
+  struct Case {
+    const wchar_t* name;
+    testing::GifSpec gif;
+    int width, height, left, top;  // the picture, and where the frame stands in it
+  } cases[] = {
+      {L"offset.gif", {100, 100, 40, 40, 20, 20, colours, true, false, index}, 100, 100, 40, 40},
+      {L"local-table.gif", {38, 32, 11, 0, 27, 32, colours, false, false, index}, 38, 32, 11, 0},
+      {L"past-the-edge.gif", {30, 20, 20, 15, 16, 8, colours, true, false, index}, 30, 20, 20, 15},
+      {L"frame-taller.gif", {10, 4, 3, 1, 5, 6, colours, true, false, index}, 10, 6, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const Image image = Load(c.name, testing::MakeGif(c.gif));
+    ASSERT_EQ(image.width, c.width) << WideToUtf8(c.name);
+    ASSERT_EQ(image.height, c.height) << WideToUtf8(c.name);
+    int wrong = 0;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        const int fx = x - c.left, fy = y - c.top;
+        const bool inFrame = fx >= 0 && fy >= 0 && fx < c.gif.width && fy < c.gif.height;
+        const uint32_t want = inFrame ? colours[size_t(index(fx, fy))] : 0u;
+        if (image.at(x, y) != want && wrong++ < 3) {
+          ADD_FAILURE() << WideToUtf8(c.name) << " at " << x << "," << y << ": " << std::hex << image.at(x, y)
+                        << " instead of " << want;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0) << WideToUtf8(c.name);
+  }
+}
+
+// A GIF with no colour table at all never reaches a decoder (Wine's fails on it).
+TEST_F(Win32PicturesFromOtherPrograms, GifWithoutAnyColourTableDoesNotLoad) {
+  testing::GifSpec gif{8, 8, 0, 0, 8, 8, {0xFF0000, 0x0000FF}, true, true, [](int x, int) { return x % 2; }};
+  ASSERT_TRUE(WriteBytes(folder.wfile(L"bare.gif"), testing::MakeGif(gif)));
+  Image image;
+  EXPECT_FALSE(platform.LoadPicture(folder.file(L"bare.gif"), image));
+  EXPECT_TRUE(image.empty());
+}
+
+// Bitmaps with bit fields, of the usual masks with an alpha mask whose bytes
+// are all 0, and of masks that GDI draws though WIC may refuse them: their
+// colours, alpha ignored, as Windows draws them.
+TEST_F(Win32PicturesFromOtherPrograms, BitmapsWithBitFieldsShowTheirColours) {
+  // Eight colours, every channel full or empty, in no symmetric order.
+  auto rgb = [](int x, int y) {
+    const int n = (x + 3 * y) % 8;
+    return uint32_t((n & 1 ? 0xFF0000 : 0) | (n & 2 ? 0x00FF00 : 0) | (n & 4 ? 0x0000FF : 0));
+  };
+  struct Case {
+    const char* name;
+    int bits;
+    uint32_t header;
+    std::array<uint32_t, 4> masks;  // red, green, blue, alpha
+  } cases[] = {
+      {"v4, alpha all 0", 32, 108, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}},
+      {"v5, alpha all 0", 32, 124, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}},
+      {"scattered 8-bit masks", 32, 40, {0xFF000000, 0x00000FF0, 0x00FF0000, 0}},
+      {"10-10-10", 32, 40, {0x3FF00000, 0x000FFC00, 0x000003FF, 0}},
+      {"2-3-1", 16, 40, {0x0030, 0x000E, 0x0001, 0}},
+      {"4-4-4-4 with alpha", 16, 108, {0x0F00, 0x00F0, 0x000F, 0xF000}},
+  };
+  for (const Case& c : cases) {
+    const Image image = Load(L"fields.bmp", testing::MakeBmpFields(7, 5, c.bits, c.header, c.masks, rgb));
+    ASSERT_EQ(image.width, 7) << c.name;
+    ASSERT_EQ(image.height, 5) << c.name;
+    EXPECT_TRUE(TopBytesClear(image)) << c.name;
+    int wrong = 0;
+    for (int y = 0; y < 5; ++y) {
+      for (int x = 0; x < 7; ++x) {
+        // A one-bit field may come out at half strength: full is anything
+        // bright, empty is dark.
+        const uint32_t want = rgb(x, y), got = image.at(x, y);
+        for (int shift : {16, 8, 0}) {
+          const int w = int(want >> shift & 0xFF), g = int(got >> shift & 0xFF);
+          if ((w == 0 ? g > 16 : g < 120) && wrong++ < 3) {
+            ADD_FAILURE() << c.name << " at " << x << "," << y << ": " << std::hex << got << " instead of " << want;
+          }
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.name;
+  }
+}
+
+// JPEGs with junk before a marker or a segment length that is off: every
+// decoder reads them, so the header reader must too.
+TEST_F(Win32PicturesFromOtherPrograms, JpegsWithUntidyHeadersDecode) {
+  for (testing::UntidyJpeg kind : {testing::UntidyJpeg::JunkBeforeAMarker, testing::UntidyJpeg::App13LengthTooShort,
+                                   testing::UntidyJpeg::App14CutShort}) {
+    const Image image = Load(L"untidy.jpg", testing::MakeUntidyJpeg(kind));
+    ASSERT_EQ(image.width, 16) << int(kind);
+    ASSERT_EQ(image.height, 8) << int(kind);
+    EXPECT_TRUE(Near(image.at(2, 1), 255, 0, 0)) << int(kind);
+    EXPECT_TRUE(Near(image.at(13, 1), 0, 255, 0)) << int(kind);
+    EXPECT_TRUE(Near(image.at(2, 6), 0, 0, 255)) << int(kind);
+    EXPECT_TRUE(Near(image.at(13, 6), 255, 255, 255)) << int(kind);
+  }
+}
 
 TEST(Win32PlatformTextures, ModuleWithoutTexturesGivesFalse) {
   Win32Platform platform;
