@@ -5,6 +5,7 @@
 #include "platform/image.h"
 #include "platform/platform.h"
 #include "wallpaper/bmp.h"
+#include "tests/support/whole_image.h"
 #include "wallpaper/compose.h"
 #include "wallpaper/fitting.h"
 #include "wallpaper/random.h"
@@ -51,19 +52,19 @@ class InMemoryPlatform : public Platform {
   int ScreenWidthPixels() override { return kScreenW; }
   int ScreenHeightPixels() override { return kScreenH; }
   MsgAnswer ShowMessage(const std::string&, MsgButtons) override { return MsgAnswer::Ok; }
-  bool LoadPicture(const std::string&, Image& out) override {
-    out = Photo();
-    return true;
-  }
+  // A copy of the photo, as a decoder would hand it over.
+  std::unique_ptr<PictureReader> OpenPicture(const std::string&) override { return ReaderOver(Photo()); }
   bool LoadTexture(int number, Image& out) override {
     out = Image(128, 128);
     for (int y = 0; y < 128; ++y)
       for (int x = 0; x < 128; ++x) out.at(x, y) = MakePixel(number * 20, x * 2, y * 2);
     return true;
   }
-  bool ReplaceFile(const std::string&, const std::vector<uint8_t>& bytes) override {
-    written = bytes.size();
-    return true;
+  std::unique_ptr<FileWriter> BeginReplaceFile(const std::string&, uint64_t size) override {
+    return GatheringWriter(size, [this](const std::vector<uint8_t>& bytes) {
+      written = bytes.size();
+      return true;
+    });
   }
   bool SetDesktopWallpaper(const std::string&) override { return true; }
   size_t written = 0;
@@ -99,7 +100,7 @@ void ComposeAndEncode(benchmark::State& state, bool centred) {
 void BM_CentredOverTextureWithShadow(benchmark::State& state) { ComposeAndEncode(state, true); }
 void BM_StretchedKeepingProportions(benchmark::State& state) { ComposeAndEncode(state, false); }
 
-// The whole SetWallPaper, including the copy of the photo that LoadPicture hands over.
+// The whole SetWallPaper, including the copy of the photo that OpenPicture hands over.
 void BM_SetWallPaper(benchmark::State& state) {
   InMemoryPlatform platform;
   SeededRandom random(43210.5f);

@@ -2,7 +2,7 @@
 enable_language(RC)
 
 set(WIN_DEFS WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601 _WIN32_IE=0x0600)
-set(WIN_LIBS gdiplus windowscodecs ole32 oleaut32 shell32 shlwapi comctl32 comdlg32 user32 gdi32 advapi32 uuid)
+set(WIN_LIBS windowscodecs ole32 oleaut32 shell32 shlwapi comctl32 comdlg32 user32 gdi32 advapi32 uuid)
 # Nothing but Windows' own DLLs on the user's machine.
 set(STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
 
@@ -45,7 +45,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   file(GLOB WIN32_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/*.cpp)
   if(WIN32_TESTS)
     add_executable(win32_tests ${WIN32_TESTS})
-    target_link_libraries(win32_tests PRIVATE vistrel_win32 gtest gtest_main)
+    target_link_libraries(win32_tests PRIVATE vistrel_win32 vistrel_test_support gtest gtest_main)
     set_target_properties(win32_tests PROPERTIES CROSSCOMPILING_EMULATOR "${WINE_EMULATOR}")
     add_test(NAME win32_tests_en COMMAND win32_tests)
     set_tests_properties(win32_tests_en PROPERTIES ENVIRONMENT "LANG=en_US.UTF-8;LC_ALL=en_US.UTF-8")
@@ -57,7 +57,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   file(GLOB E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
   if(E2E_TESTS)
     add_executable(e2e_tests ${E2E_TESTS})
-    target_link_libraries(e2e_tests PRIVATE vistrel_win32 gtest gtest_main)
+    target_link_libraries(e2e_tests PRIVATE vistrel_win32 vistrel_test_support gdiplus gtest gtest_main)
     target_compile_definitions(e2e_tests PRIVATE
       VISTREL_EXE="$<TARGET_FILE:vistrel>" VISTREL_SHOTS_DIR="${CMAKE_BINARY_DIR}/screenshots")
     add_dependencies(e2e_tests vistrel)
@@ -80,7 +80,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   # Waits for the settings window to finish painting and saves a picture of
   # it (scripts/run, without a display).
   add_executable(window_shot tests/tools/window_shot_win32.cpp)
-  target_link_libraries(window_shot PRIVATE vistrel_win32)
+  target_link_libraries(window_shot PRIVATE vistrel_win32 gdiplus)
 endif()
 
 # The end-to-end benchmark's yardstick and empty program (bench/e2e_bench.sh runs them).

@@ -192,11 +192,6 @@ std::unique_ptr<FileWriter> Win32Platform::BeginReplaceFile(const std::string& p
   return writer;
 }
 
-bool Win32Platform::ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::unique_ptr<FileWriter> file = BeginReplaceFile(path, bytes.size());
-  return file && file->Write(0, bytes.data(), bytes.size()) && file->Commit();
-}
-
 bool Win32Platform::SetDesktopWallpaper(const std::string& path) {
   constexpr UINT kStore = SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE;
   std::wstring wide = Utf8ToWide(path);

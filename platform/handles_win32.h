@@ -8,7 +8,6 @@
 #include <oleauto.h>
 #include <shlobj.h>
 
-#include <gdiplus.h>
 
 namespace vistrel {
 
@@ -121,37 +120,6 @@ class ComInit : NonCopyable {
 
  private:
   HRESULT hr_;
-};
-
-// GDI+ started for as long as the owner lives.
-class GdiplusSession : NonCopyable {
- public:
-  GdiplusSession() {
-    Gdiplus::GdiplusStartupInput input;
-    ok_ = Gdiplus::GdiplusStartup(&token_, &input, nullptr) == Gdiplus::Ok;
-  }
-  ~GdiplusSession() {
-    if (ok_) Gdiplus::GdiplusShutdown(token_);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  ULONG_PTR token_ = 0;
-  bool ok_ = false;
-};
-
-// A GDI+ bitmap of the flat API.
-class GdipBitmap : NonCopyable {
- public:
-  GdipBitmap() = default;
-  ~GdipBitmap() {
-    if (bitmap_) Gdiplus::DllExports::GdipDisposeImage(bitmap_);
-  }
-  Gdiplus::GpBitmap* get() const { return bitmap_; }
-  Gdiplus::GpBitmap** out() { return &bitmap_; }
-
- private:
-  Gdiplus::GpBitmap* bitmap_ = nullptr;
 };
 
 }  // namespace vistrel

@@ -1,5 +1,6 @@
 // Win32Platform: decoding pictures (BMP, JPEG, GIF's first frame) with WIC,
-// or GDI+ where WIC is missing, from a file or from a texture resource.
+// and the bitmaps that WIC refuses with GDI, from a file or from a texture
+// resource.
 #include "platform/platform_win32.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 
 #include "assets/resource_ids.h"
 #include "platform/bmp_gdi_win32.h"
-#include "platform/gdiplus_decode_win32.h"
+#include "platform/wic_decode_win32.h"
 #include "platform/handles_win32.h"
 #include "platform/image.h"
 #include "platform/picture_header_win32.h"
@@ -29,8 +30,6 @@ bool SizeAllowed(long long width, long long height) {
 
 // WIC hands the pixels straight from its decoder into ours, band by band as
 // they are asked for, so the picture need never be held whole on our side.
-// GDI+ keeps the decoder's pixels and a bitmap of its own besides, so it
-// serves only where WIC is missing, as on a Windows XP without it.
 class WicReader final : public PictureReader {
  public:
   // The picture is the size its header states; the decoder's first frame
@@ -140,21 +139,7 @@ class WicReader final : public PictureReader {
   std::vector<uint32_t> scratch_;
 };
 
-// Premultiplied alpha leaves a transparent GIF pixel black, as on the
-// picture box's black background; the alpha itself goes.
-bool DecodeOpaqueWithGdiplus(IStream* stream, Image& out) {
-  if (!DecodeWithGdiplus(stream, [](UINT w, UINT h) { return SizeAllowed(w, h); }, out))
-    return false;
-  for (uint32_t& p : out.pixels) p &= 0x00FFFFFFu;
-  return true;
-}
-
 }  // namespace
-
-bool Win32Platform::StartGdiplus() {
-  if (!gdiplus_) gdiplus_ = std::make_unique<GdiplusSession>();
-  return gdiplus_->ok();
-}
 
 // The size comes from the header before any decoder sees the stream: some
 // decoders (Wine's among them) decode every pixel as soon as they open it.
@@ -163,23 +148,14 @@ std::unique_ptr<PictureReader> Win32Platform::Open(IStream* stream) {
   if (!ReadPictureSize(stream, stated) || !SizeAllowed(stated.width, stated.height)) return nullptr;
   LARGE_INTEGER start{};
   if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr))) return nullptr;
-  if (decoder_ == Decoder::Automatic) {
-    if (!wic_) wic_ = std::make_unique<WicSession>();
-    if (wic_->factory()) {
-      auto wic = std::make_unique<WicReader>();
-      if (wic->Open(wic_->factory(), stream, stated)) return wic;
-      // Windows draws every bitmap with GDI, which takes some that WIC refuses.
-      if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr))) return nullptr;
-      return OpenBmpWithGdi(stream);
-    }
+  if (!wic_) wic_ = std::make_unique<WicSession>();
+  if (wic_->factory()) {
+    auto wic = std::make_unique<WicReader>();
+    if (wic->Open(wic_->factory(), stream, stated)) return wic;
   }
-  // GDI+ starts only for the pictures that need it.
-  Image image;
-  if (!StartGdiplus() || FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr)) ||
-      !DecodeOpaqueWithGdiplus(stream, image)) {
-    return nullptr;
-  }
-  return ReaderOver(std::move(image));
+  // Windows draws every bitmap with GDI, which takes some that WIC refuses.
+  if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr))) return nullptr;
+  return OpenBmpWithGdi(stream);
 }
 
 bool Win32Platform::Decode(IStream* stream, Image& out) {
@@ -203,15 +179,6 @@ ComRef<IStream>* OpenFileStream(const std::string& path, ComRef<IStream>& stream
 }
 
 }  // namespace
-
-bool Win32Platform::LoadPicture(const std::string& path, Image& out) {
-  try {
-    ComRef<IStream> stream;
-    return OpenFileStream(path, stream) && Decode(stream.get(), out);
-  } catch (const std::bad_alloc&) {
-    return false;  // no room for the pixels after all
-  }
-}
 
 std::unique_ptr<PictureReader> Win32Platform::OpenPicture(const std::string& path) {
   try {

@@ -91,17 +91,13 @@ class Platform {
   // Message box titled "Vistrel", no icon, first button the default.
   virtual MsgAnswer ShowMessage(const std::string& text, MsgButtons buttons) = 0;
 
-  // Pictures. A file that does not decode, or is too large, gives false.
-  virtual bool LoadPicture(const std::string& path, Image& out) = 0;
+  // Pictures. A picture file in bands; null when it does not decode or is
+  // too large.
+  virtual std::unique_ptr<PictureReader> OpenPicture(const std::string& path) = 0;
   virtual bool LoadTexture(int number, Image& out) = 0;  // built-in textures 1..9
-  // The picture in bands; null when it does not load. By default it is
-  // decoded whole through LoadPicture.
-  virtual std::unique_ptr<PictureReader> OpenPicture(const std::string& path);
-  // Writes the bytes beside the target and renames over it; false leaves the old file.
-  virtual bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) = 0;
-  // The same, written in pieces: a file of size bytes. By default the pieces
-  // are gathered in memory and handed to ReplaceFile at the commit.
-  virtual std::unique_ptr<FileWriter> BeginReplaceFile(const std::string& path, uint64_t size);
+  // A file of size bytes, written in pieces beside the target and renamed
+  // over it at the commit; null, or a failed commit, leaves the old file.
+  virtual std::unique_ptr<FileWriter> BeginReplaceFile(const std::string& path, uint64_t size) = 0;
   virtual bool SetDesktopWallpaper(const std::string& path) = 0;
 };
 

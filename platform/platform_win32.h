@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-// First, so that <windows.h> cannot rename the seam's ReplaceFile.
 #include "platform/windows_win32.h"
 
 #include "platform/platform.h"
@@ -14,7 +13,6 @@ struct IStream;
 
 namespace vistrel {
 
-class GdiplusSession;
 class WicSession;
 
 // Pictures whose 32-bit pixels would take more than this are refused before
@@ -35,10 +33,6 @@ class Win32Platform final : public Platform {
   HWND OwnerWindow() const { return owner_; }
   // The module whose resources hold the textures; the executable by default.
   void SetResourceModule(HMODULE module) { resources_ = module; }
-  // Pictures decode through WIC, or through GDI+ where WIC is missing; tests
-  // can ask for GDI+ alone to prove that road too.
-  enum class Decoder { Automatic, GdiplusOnly };
-  void SetDecoder(Decoder decoder) { decoder_ = decoder; }
 
   std::string GetIniString(const std::string& section, const std::string& key,
                            const std::string& def, const std::string& file) override;
@@ -66,22 +60,17 @@ class Win32Platform final : public Platform {
 
   MsgAnswer ShowMessage(const std::string& text, MsgButtons buttons) override;
 
-  bool LoadPicture(const std::string& path, Image& out) override;
-  bool LoadTexture(int number, Image& out) override;
-  bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) override;
-  std::unique_ptr<FileWriter> BeginReplaceFile(const std::string& path, uint64_t size) override;
   std::unique_ptr<PictureReader> OpenPicture(const std::string& path) override;
+  bool LoadTexture(int number, Image& out) override;
+  std::unique_ptr<FileWriter> BeginReplaceFile(const std::string& path, uint64_t size) override;
   bool SetDesktopWallpaper(const std::string& path) override;
 
  private:
-  bool StartGdiplus();
   bool Decode(IStream* stream, Image& out);
   std::unique_ptr<PictureReader> Open(IStream* stream);
 
   HWND owner_ = nullptr;
   HMODULE resources_ = nullptr;
-  Decoder decoder_ = Decoder::Automatic;
-  std::unique_ptr<GdiplusSession> gdiplus_;  // started on the first picture that needs it
   std::unique_ptr<WicSession> wic_;          // started on the first picture
 };
 

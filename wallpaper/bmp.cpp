@@ -19,10 +19,6 @@ void Put16(uint8_t* p, uint16_t v) {
 void Put32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
 }
-uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t Get32(const uint8_t* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 
 }  // namespace
 
@@ -74,47 +70,6 @@ void BmpBandRows(const Band& band, std::vector<uint8_t>& out) {
       dst += 3;
     }
   }
-}
-
-std::vector<uint8_t> EncodeBmp(const Image& image) {
-  if (image.empty() || image.pixels.size() != size_t(image.width) * size_t(image.height)) return {};
-  std::vector<uint8_t> file = BmpHeaders(image.width, image.height);
-  if (file.empty()) return {};
-  std::vector<uint8_t> rows;
-  // The image is read-only here; the band only names its rows.
-  BmpBandRows(Band{const_cast<uint32_t*>(image.pixels.data()), image.width, 0, image.height}, rows);
-  file.insert(file.end(), rows.begin(), rows.end());
-  return file;
-}
-
-bool DecodeBmp(const std::vector<uint8_t>& bytes, Image& out) {
-  if (bytes.size() < kFileHeaderSize + kInfoHeaderSize || bytes[0] != 'B' || bytes[1] != 'M') return false;
-  const uint8_t* h = bytes.data();
-  const uint32_t dataOffset = Get32(h + 10);
-  const uint8_t* info = h + kFileHeaderSize;
-  if (Get32(info) < kInfoHeaderSize) return false;
-  const int32_t width = int32_t(Get32(info + 4));
-  const int32_t rawHeight = int32_t(Get32(info + 8));
-  const uint16_t bits = Get16(info + 14);
-  if (Get16(info + 12) != 1 || Get32(info + 16) != 0 || (bits != 24 && bits != 32)) return false;
-  if (width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN) return false;
-  const bool bottomUp = rawHeight > 0;
-  const int32_t height = std::abs(rawHeight);
-  const uint64_t bytesPerPixel = bits / 8;
-  const uint64_t stride = (uint64_t(width) * bytesPerPixel + 3) & ~uint64_t(3);
-  if (uint64_t(dataOffset) + stride * uint64_t(height) > bytes.size()) return false;
-
-  Image image(width, height);
-  for (int32_t y = 0; y < height; ++y) {
-    const int32_t fileRow = bottomUp ? height - 1 - y : y;
-    const uint8_t* src = h + dataOffset + uint64_t(fileRow) * stride;
-    for (int32_t x = 0; x < width; ++x) {
-      image.at(x, y) = MakePixel(src[2], src[1], src[0]);
-      src += bytesPerPixel;
-    }
-  }
-  out = std::move(image);
-  return true;
 }
 
 }  // namespace vistrel

@@ -6,12 +6,9 @@
 #include <vector>
 
 #include "platform/image.h"
-#include "wallpaper/resample.h"
+#include "wallpaper/geometry.h"
 
 namespace vistrel {
-
-// The whole file; empty when the image is empty or too large for the format.
-std::vector<uint8_t> EncodeBmp(const Image& image);
 
 // The same file in pieces, for an image made band by band: its size (0 when
 // the image is empty or too large), its headers, and where a band's rows go.
@@ -21,9 +18,5 @@ std::vector<uint8_t> BmpHeaders(int width, int height);
 // their place in the file of an image height rows high.
 uint64_t BmpBandOffset(int width, int height, const Band& band);
 void BmpBandRows(const Band& band, std::vector<uint8_t>& out);
-
-// Reads an uncompressed 24- or 32-bit bitmap file, bottom-up or top-down.
-// False, with out untouched, for anything else or a damaged file.
-bool DecodeBmp(const std::vector<uint8_t>& bytes, Image& out);
 
 }  // namespace vistrel

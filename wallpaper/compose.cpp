@@ -17,7 +17,8 @@ constexpr double kRaiseFactor = 1.05;
 // Beyond this the screen size is not a screen's: no image rather than a failed allocation.
 constexpr int64_t kMaxScreenPixels = int64_t(1) << 27;
 
-int TwipsToPixels(float twips) { return int(std::lround(twips / float(kTwipsPerPixel))); }
+// The composition surface has a fixed 15 twips to the pixel, whatever the screen's scale.
+int CompositionPixels(float twips) { return int(std::lround(twips / float(kTwipsPerPixel))); }
 
 }  // namespace
 
@@ -84,8 +85,8 @@ ComposeResult ComposeInBands(Platform& platform, RandomGenerator& random, const 
   // picture's measured size; what lies off the screen was never visible.
   const bool shade = inputs.innerShadow && inputs.centreSelected;
   const PixelRect landed = SnapRect(left, top, width, height);
-  const SurfaceView view{landed.left, landed.top, TwipsToPixels(measured.width),
-                         TwipsToPixels(measured.height)};
+  const SurfaceView view{landed.left, landed.top, CompositionPixels(measured.width),
+                         CompositionPixels(measured.height)};
 
   // Bands of a megabyte or so: the screen is never held whole.
   constexpr int kBandRows = 64;
@@ -99,21 +100,6 @@ ComposeResult ComposeInBands(Platform& platform, RandomGenerator& random, const 
     if (!sink(band)) return ComposeResult::Refused;
   }
   return ComposeResult::Done;
-}
-
-Image ComposeWallpaper(Platform& platform, RandomGenerator& random, const WallpaperInputs& inputs,
-                       const Image& picture, const MeasuredSize& measured, const ClipBox& clipBox) {
-  int w = 0, h = 0;
-  ScreenPixels(inputs, w, h);
-  std::unique_ptr<PictureReader> reader = BorrowingReader(picture);
-  if (w == 0 || !reader) return Image();
-  Image screen(w, h);
-  const ComposeResult result =
-      ComposeInBands(platform, random, inputs, *reader, measured, clipBox, [&](const Band& band) {
-        std::copy_n(band.pixels, size_t(band.rows) * size_t(w), &screen.pixels[size_t(band.top) * size_t(w)]);
-        return true;
-      });
-  return result == ComposeResult::Done ? screen : Image();
 }
 
 WallpaperOutcome SetWallPapperComBorda(Platform& platform, RandomGenerator& random,
@@ -130,14 +116,6 @@ WallpaperOutcome SetWallPapperComBorda(Platform& platform, RandomGenerator& rand
   if (!bitmap.Commit()) return WallpaperOutcome::BitmapNotWritten;
   ApplyDesktopValues(platform, inputs.dataFolder, "0", "2");
   return WallpaperOutcome::AppliedComposed;
-}
-
-WallpaperOutcome SetWallPapperComBorda(Platform& platform, RandomGenerator& random,
-                                       const WallpaperInputs& inputs, const Image& picture,
-                                       const MeasuredSize& measured, const ClipBox& clipBox) {
-  std::unique_ptr<PictureReader> reader = BorrowingReader(picture);
-  if (!reader) return WallpaperOutcome::PictureNotLoaded;
-  return SetWallPapperComBorda(platform, random, inputs, *reader, measured, clipBox);
 }
 
 }  // namespace vistrel

@@ -38,17 +38,10 @@ ComposeResult ComposeInBands(Platform& platform, RandomGenerator& random, const 
                              PictureReader& picture, const MeasuredSize& measured, const ClipBox& clipBox,
                              const std::function<bool(const Band&)>& sink);
 
-// The same composition whole. Empty when the screen size gives no image.
-Image ComposeWallpaper(Platform& platform, RandomGenerator& random, const WallpaperInputs& inputs,
-                       const Image& picture, const MeasuredSize& measured, const ClipBox& clipBox);
-
 // Composes and applies the result as a stretched wallpaper, writing the
 // bitmap as the bands are made.
 WallpaperOutcome SetWallPapperComBorda(Platform& platform, RandomGenerator& random,
                                        const WallpaperInputs& inputs, PictureReader& picture,
-                                       const MeasuredSize& measured, const ClipBox& clipBox);
-WallpaperOutcome SetWallPapperComBorda(Platform& platform, RandomGenerator& random,
-                                       const WallpaperInputs& inputs, const Image& picture,
                                        const MeasuredSize& measured, const ClipBox& clipBox);
 
 }  // namespace vistrel

@@ -17,11 +17,6 @@ namespace {
 constexpr int kShift = 12;
 constexpr uint32_t kOne = 1u << kShift;
 
-int SnapEdge(double v) {
-  constexpr double kLimit = 1 << 30;
-  return int(std::clamp(std::floor(v + 0.5), -kLimit, kLimit));
-}
-
 AxisTaps BuildAxis(int sourceSize, int rectStart, int targetSize, int visibleBegin, int visibleEnd) {
   AxisTaps taps;
   const int count = visibleEnd - visibleBegin;
@@ -70,19 +65,6 @@ AxisTaps BuildAxis(int sourceSize, int rectStart, int targetSize, int visibleBeg
 }
 
 }  // namespace
-
-PixelRect SnapRect(float left, float top, float width, float height) {
-  PixelRect r;
-  if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(width) ||
-      !std::isfinite(height)) {
-    return r;
-  }
-  r.left = SnapEdge(left);
-  r.top = SnapEdge(top);
-  r.right = std::max(r.left, SnapEdge(double(left) + double(width)));
-  r.bottom = std::max(r.top, SnapEdge(double(top) + double(height)));
-  return r;
-}
 
 StretchDrawer::StretchDrawer(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
                              float left, float top, float width, float height)

@@ -112,15 +112,6 @@ void Shade(ShadowSurface& s, int32_t depth) {
 
 }  // namespace
 
-void SombraInterna(Image& surface, int32_t depth, int32_t colour) {
-  SombraInterna(surface, SurfaceView{0, 0, surface.width, surface.height}, depth, colour);
-}
-
-void SombraInterna(Image& image, const SurfaceView& view, int32_t depth, int32_t colour) {
-  if (image.empty()) return;
-  SombraInterna(Band{image.pixels.data(), image.width, 0, image.height}, view, depth, colour);
-}
-
 void SombraInterna(const Band& band, const SurfaceView& view, int32_t depth, int32_t colour) {
   if (view.width <= 0 || view.height <= 0 || band.width <= 0 || band.rows <= 0) return;
   ShadowSurface surface(band, view, colour);

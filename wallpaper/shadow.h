@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/image.h"
-#include "wallpaper/resample.h"
+#include "wallpaper/geometry.h"
 
 namespace vistrel {
 
@@ -22,12 +22,9 @@ struct SurfaceView {
   int height = 0;
 };
 
-// Shades the whole image.
-void SombraInterna(Image& surface, int32_t depth, int32_t colour);
-// Shades the view's rings in place, as if the view were a surface of its own.
-void SombraInterna(Image& image, const SurfaceView& view, int32_t depth, int32_t colour);
-// The same on one band of a larger image, the view placed in the whole
-// image's coordinates: shading an image band by band gives its pixels exactly.
+// Shades the view's rings on one band of a larger image, the view placed in
+// the whole image's coordinates, as if the view were a surface of its own:
+// shading an image band by band gives its pixels exactly.
 void SombraInterna(const Band& band, const SurfaceView& view, int32_t depth, int32_t colour);
 
 }  // namespace vistrel

@@ -8,7 +8,8 @@
 #include <new>
 
 #include "assets/resource_ids.h"
-#include "platform/gdiplus_decode_win32.h"
+#include "platform/wic_decode_win32.h"
+#include "platform/wic_win32.h"
 #include "platform/handles_win32.h"
 #include "platform/platform.h"
 #include "wallpaper/resample.h"
@@ -20,12 +21,13 @@ namespace {
 
 constexpr uint32_t kOpaque = 0xFF000000u;
 
-// Decodes a PNG (or any GDI+ picture) resource of exactly the size given,
-// with premultiplied alpha in the top byte. False leaves out untouched.
-bool DecodeResource(HMODULE module, int resource, int width, int height, Image& out) {
+// Decodes a PNG resource of exactly the size given, with premultiplied
+// alpha in the top byte. False leaves out untouched.
+bool DecodeResource(IWICImagingFactory* factory, HMODULE module, int resource, int width, int height,
+                    Image& out) {
   ComRef<IStream> stream(ResourceStream(module, resource));
-  return stream && DecodeWithGdiplus(
-                       stream.get(),
+  return stream && DecodeWithWic(
+                       factory, stream.get(),
                        [&](UINT w, UINT h) { return int(w) == width && int(h) == height; }, out);
 }
 
@@ -119,7 +121,7 @@ Image TextureStandIn() {
 }  // namespace
 
 Form1Art::Form1Art(HMODULE module, Platform& platform, const WindowScale& scale)
-    : module_(module), platform_(platform), gdiplus_(std::make_unique<GdiplusSession>()) {
+    : module_(module), platform_(platform), wic_(std::make_unique<WicSession>()) {
   background_ = LoadArt(IDR_ART_BACKGROUND, 610, 400);
   if (background_.empty()) background_ = BackgroundStandIn();
   markerBar_ = LoadArt(IDR_ART_MARKER_BAR, 161, 39);
@@ -175,7 +177,7 @@ Form1Art::~Form1Art() = default;
 Image Form1Art::LoadArt(int resource, int width, int height) {
   Image image;
   try {
-    if (gdiplus_->ok()) DecodeResource(module_, resource, width, height, image);
+    DecodeResource(wic_->factory(), module_, resource, width, height, image);
   } catch (const std::bad_alloc&) {
     image = Image();
   }

@@ -15,7 +15,7 @@
 
 namespace vistrel {
 
-class GdiplusSession;
+class WicSession;
 class Platform;
 
 // Pixels whose top byte is their premultiplied alpha (opaque pictures: 255).
@@ -48,7 +48,7 @@ class Form1Art {
 
   HMODULE module_;
   Platform& platform_;
-  std::unique_ptr<GdiplusSession> gdiplus_;
+  std::unique_ptr<WicSession> wic_;
   Image background_, markerBar_, bullet_, bulletLarge_, monitor_;
   Image plainSample_, shadowSample_, tiledSample_;
   std::array<std::unique_ptr<Image>, 9> textures_;  // decoded when first needed

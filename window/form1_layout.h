@@ -8,7 +8,7 @@
 #include <span>
 
 #include "settings/units.h"
-#include "wallpaper/resample.h"
+#include "wallpaper/geometry.h"
 #include "window/form1_ids.h"
 
 namespace vistrel {

@@ -17,6 +17,7 @@
 
 #include "platform/image.h"
 #include "wallpaper/bmp.h"
+#include "tests/support/whole_image.h"
 
 namespace vistrel::e2e {
 

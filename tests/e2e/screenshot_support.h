@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/handles_win32.h"
+#include "tests/e2e/gdiplus_support.h"
 
 namespace vistrel::e2e {
 

@@ -1,4 +1,5 @@
 #include "wallpaper/compose.h"
+#include "tests/support/whole_image.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 
 #include "platform/image.h"
 #include "platform/platform.h"
+#include "tests/support/whole_image.h"
 
 namespace vistrel::testing {
 
@@ -97,12 +98,10 @@ class FakePlatform : public Platform {
     answers.erase(answers.begin());
     return a;
   }
-  bool LoadPicture(const std::string& path, Image& out) override {
+  std::unique_ptr<PictureReader> OpenPicture(const std::string& path) override {
     log.push_back("load " + path);
     auto it = pictures.find(path);
-    if (it == pictures.end()) return false;
-    out = it->second;
-    return true;
+    return it == pictures.end() ? nullptr : ReaderOver(it->second);
   }
   // Texture n is a solid colour that tells which one it was.
   static uint32_t TextureColour(int n) { return MakePixel(10 * n, 20 + n, 200 - n); }
@@ -111,11 +110,14 @@ class FakePlatform : public Platform {
     out = Image(32, 24, TextureColour(number));
     return true;
   }
-  bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) override {
-    log.push_back("file " + path);
-    if (unwritablePaths.count(path)) return false;
-    files[path] = bytes;
-    return true;
+  // The file is logged and kept when it is committed, whole.
+  std::unique_ptr<FileWriter> BeginReplaceFile(const std::string& path, uint64_t size) override {
+    return GatheringWriter(size, [this, path](const std::vector<uint8_t>& bytes) {
+      log.push_back("file " + path);
+      if (unwritablePaths.count(path)) return false;
+      files[path] = bytes;
+      return true;
+    });
   }
   bool SetDesktopWallpaper(const std::string& path) override {
     log.push_back("wallpaper " + path);

@@ -1,4 +1,5 @@
 #include "wallpaper/shadow.h"
+#include "tests/support/whole_image.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "platform/image.h"
 #include "platform/platform_win32.h"
 #include "platform/text_win32.h"
+#include "tests/support/whole_image.h"
 #include "tests/win32/test_support_win32.h"
 
 namespace vistrel {
@@ -86,7 +87,7 @@ TEST(Win32PlatformFiles, ListedNameThatAnsiCannotHoldStillOpens) {
   const std::vector<std::string> names = platform.ListPictures(folder.path());
   ASSERT_EQ(names.size(), 1u);
   Image image;
-  ASSERT_TRUE(platform.LoadPicture(folder.path() + "\\" + names[0], image));
+  ASSERT_TRUE(LoadWholePicture(platform, folder.path() + "\\" + names[0], image));
   EXPECT_EQ(image.width, 2);
   EXPECT_EQ(image.at(1, 1), MakePixel(0x33, 0x66, 0x99));
 }
@@ -106,18 +107,18 @@ TEST(Win32PlatformReplace, ReplacesAnExistingFileAndLeavesNoTemporary) {
   std::vector<uint8_t> bytes(2'500'000);  // more than one write
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7 + i / 251);
   Win32Platform platform;
-  EXPECT_TRUE(platform.ReplaceFile(folder.file(L"VL_temp.bmp"), bytes));
+  EXPECT_TRUE(ReplaceWholeFile(platform, folder.file(L"VL_temp.bmp"), bytes));
   EXPECT_EQ(ReadBytes(target), bytes);
   EXPECT_EQ(FolderEntries(folder.wpath()), std::vector<std::wstring>{L"VL_temp.bmp"});
 
-  EXPECT_TRUE(platform.ReplaceFile(folder.file(L"VL_temp.bmp"), {}));
+  EXPECT_TRUE(ReplaceWholeFile(platform, folder.file(L"VL_temp.bmp"), {}));
   EXPECT_TRUE(ReadBytes(target).empty());
 }
 
 TEST(Win32PlatformReplace, CreatesAMissingFileUnderAForeignName) {
   TempFolder folder;
   Win32Platform platform;
-  EXPECT_TRUE(platform.ReplaceFile(folder.file(kForeignName), Bytes("new")));
+  EXPECT_TRUE(ReplaceWholeFile(platform, folder.file(kForeignName), Bytes("new")));
   EXPECT_EQ(ReadBytes(folder.wfile(kForeignName)), Bytes("new"));
   EXPECT_EQ(FolderEntries(folder.wpath()), std::vector<std::wstring>{kForeignName});
 }
@@ -131,14 +132,14 @@ TEST(Win32PlatformReplace, FailureLeavesTheOldFileAndNoTemporary) {
   ASSERT_TRUE(WriteBytes(folder.wfile(L"folder.bmp\\inside"), Bytes("kept")));
   Win32Platform platform;
 
-  EXPECT_FALSE(platform.ReplaceFile(WideToUtf8(readOnly), Bytes("new")));
+  EXPECT_FALSE(ReplaceWholeFile(platform, WideToUtf8(readOnly), Bytes("new")));
   EXPECT_EQ(ReadBytes(readOnly), Bytes("old"));
 
-  EXPECT_FALSE(platform.ReplaceFile(folder.file(L"folder.bmp"), Bytes("new")));
+  EXPECT_FALSE(ReplaceWholeFile(platform, folder.file(L"folder.bmp"), Bytes("new")));
   EXPECT_EQ(ReadBytes(folder.wfile(L"folder.bmp\\inside")), Bytes("kept"));
 
-  EXPECT_FALSE(platform.ReplaceFile(folder.file(L"missing\\VL_temp.bmp"), Bytes("new")));
-  EXPECT_FALSE(platform.ReplaceFile("", Bytes("new")));
+  EXPECT_FALSE(ReplaceWholeFile(platform, folder.file(L"missing\\VL_temp.bmp"), Bytes("new")));
+  EXPECT_FALSE(ReplaceWholeFile(platform, "", Bytes("new")));
 
   EXPECT_EQ(FolderEntries(folder.wpath()),
             (std::vector<std::wstring>{L"folder.bmp", L"locked.bmp"}));
@@ -161,7 +162,7 @@ TEST(Win32PlatformReplace, RemovesReplacementsThatEarlierRunsLeft) {
   ASSERT_TRUE(open.valid());
 
   Win32Platform platform;
-  EXPECT_TRUE(platform.ReplaceFile(folder.file(L"VL_temp.bmp"), Bytes("new")));
+  EXPECT_TRUE(ReplaceWholeFile(platform, folder.file(L"VL_temp.bmp"), Bytes("new")));
   EXPECT_EQ(ReadBytes(folder.wfile(L"VL_temp.bmp")), Bytes("new"));
   for (const auto& name : left) EXPECT_FALSE(testing::FileExists(folder.wfile(name))) << WideToUtf8(name);
   for (const auto& name : kept) EXPECT_EQ(ReadBytes(folder.wfile(name)), Bytes("kept")) << WideToUtf8(name);
@@ -222,7 +223,7 @@ TEST(Win32PlatformReplace, VolumeThatRefusesToFlushStillGetsTheFile) {
   {
     FlushRefused refused;
     ASSERT_TRUE(refused.active());
-    EXPECT_TRUE(platform.ReplaceFile(folder.file(L"VL_temp.bmp"), Bytes("new")));
+    EXPECT_TRUE(ReplaceWholeFile(platform, folder.file(L"VL_temp.bmp"), Bytes("new")));
   }
   EXPECT_GT(FlushRefused::calls, 0);
   EXPECT_EQ(ReadBytes(target), Bytes("new"));

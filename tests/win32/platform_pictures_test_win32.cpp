@@ -1,5 +1,5 @@
 // Win32Platform under Wine: reading a picture's stated size, decoding BMP,
-// JPEG and GIF files with GDI+, refusing what is damaged or too large, and
+// JPEG and GIF files, refusing what is damaged or too large, and
 // the built-in textures from the resources.
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "platform/text_win32.h"
 #include "tests/fixtures/picture_bytes.h"
 #include "tests/fixtures/picture_makers.h"
+#include "tests/support/whole_image.h"
 #include "tests/win32/test_support_win32.h"
 
 #include <shlwapi.h>
@@ -104,10 +105,8 @@ TEST(Win32PictureSize, ReadsThroughAStream) {
   EXPECT_FALSE(source.ReadAt(11, got, 1));
 }
 
-// Every picture case through WIC, and through GDI+ as where WIC is missing.
-class Win32PlatformPictures : public ::testing::TestWithParam<Win32Platform::Decoder> {
+class Win32PlatformPictures : public ::testing::Test {
  protected:
-  void SetUp() override { platform.SetDecoder(GetParam()); }
   std::string Put(const std::wstring& name, const std::vector<uint8_t>& bytes) {
     EXPECT_TRUE(WriteBytes(folder.wfile(name), bytes));
     return folder.file(name);
@@ -116,7 +115,7 @@ class Win32PlatformPictures : public ::testing::TestWithParam<Win32Platform::Dec
   Win32Platform platform;
 };
 
-TEST_P(Win32PlatformPictures, BitmapsDecodeToTheirExactPixels) {
+TEST_F(Win32PlatformPictures, BitmapsDecodeToTheirExactPixels) {
   const std::vector<uint8_t> files[] = {
       testing::MakeBmp24(5, 3, Distinct),
       testing::MakeBmp32TopDown(5, 3, Distinct),
@@ -124,7 +123,7 @@ TEST_P(Win32PlatformPictures, BitmapsDecodeToTheirExactPixels) {
   };
   for (const auto& bytes : files) {
     Image image;
-    ASSERT_TRUE(platform.LoadPicture(Put(L"p.bmp", bytes), image));
+    ASSERT_TRUE(LoadWholePicture(platform, Put(L"p.bmp", bytes), image));
     ASSERT_EQ(image.width, 5);
     ASSERT_EQ(image.height, 3);
     ASSERT_EQ(image.pixels.size(), 15u);
@@ -136,25 +135,25 @@ TEST_P(Win32PlatformPictures, BitmapsDecodeToTheirExactPixels) {
 
 // A picture that decodes in full but would take more than the bound is
 // refused; the same kind of file within it loads.
-TEST_P(Win32PlatformPictures, SizeBoundRefusesABigPictureThatWouldDecode) {
+TEST_F(Win32PlatformPictures, SizeBoundRefusesABigPictureThatWouldDecode) {
   Image image;
   ASSERT_TRUE(
-      platform.LoadPicture(Put(L"big.bmp", testing::MakeBmpRle8Dot(2000, 1500, 0x204060)), image));
+      LoadWholePicture(platform, Put(L"big.bmp", testing::MakeBmpRle8Dot(2000, 1500, 0x204060)), image));
   EXPECT_EQ(image.width, 2000);
   EXPECT_EQ(image.height, 1500);
   EXPECT_EQ(image.at(0, 1499), MakePixel(0x20, 0x40, 0x60));
 
   Image refused;
-  EXPECT_FALSE(platform.LoadPicture(Put(L"huge.bmp", testing::MakeBmpRle8Dot(7072, 7072, 0x204060)),
+  EXPECT_FALSE(LoadWholePicture(platform, Put(L"huge.bmp", testing::MakeBmpRle8Dot(7072, 7072, 0x204060)),
                                     refused));
   EXPECT_TRUE(refused.empty());
   static_assert(7072LL * 7072 > kMaxPicturePixels);
 }
 
-TEST_P(Win32PlatformPictures, JpegsDecodeTopDown) {
+TEST_F(Win32PlatformPictures, JpegsDecodeTopDown) {
   for (const auto& bytes : {Bytes(testing::kQuadJpeg), Bytes(testing::kQuadJpegProgressive)}) {
     Image image;
-    ASSERT_TRUE(platform.LoadPicture(Put(L"q.JPG", bytes), image));
+    ASSERT_TRUE(LoadWholePicture(platform, Put(L"q.JPG", bytes), image));
     ASSERT_EQ(image.width, 16);
     ASSERT_EQ(image.height, 8);
     EXPECT_TRUE(Near(image.at(2, 1), 255, 0, 0));
@@ -165,9 +164,9 @@ TEST_P(Win32PlatformPictures, JpegsDecodeTopDown) {
   }
 }
 
-TEST_P(Win32PlatformPictures, GifGivesItsFirstFrameWithTransparencyBlack) {
+TEST_F(Win32PlatformPictures, GifGivesItsFirstFrameWithTransparencyBlack) {
   Image image;
-  ASSERT_TRUE(platform.LoadPicture(Put(L"a.gif", Bytes(testing::kTwoFrameGif)), image));
+  ASSERT_TRUE(LoadWholePicture(platform, Put(L"a.gif", Bytes(testing::kTwoFrameGif)), image));
   ASSERT_EQ(image.width, 6);
   ASSERT_EQ(image.height, 4);
   EXPECT_EQ(image.at(0, 0), MakePixel(255, 0, 0));
@@ -177,7 +176,7 @@ TEST_P(Win32PlatformPictures, GifGivesItsFirstFrameWithTransparencyBlack) {
   EXPECT_EQ(image.at(4, 3), MakePixel(255, 255, 0));
 }
 
-TEST_P(Win32PlatformPictures, DamagedOversizedAndMissingFilesGiveFalse) {
+TEST_F(Win32PlatformPictures, DamagedOversizedAndMissingFilesGiveFalse) {
   const std::vector<uint8_t> jpeg = Bytes(testing::kQuadJpeg);
   const size_t frameEnd = FrameHeaderAt(jpeg) + 19;
   struct Case {
@@ -202,20 +201,20 @@ TEST_P(Win32PlatformPictures, DamagedOversizedAndMissingFilesGiveFalse) {
   };
   for (const Case& c : cases) {
     Image image(1, 1, 0x123456);
-    EXPECT_FALSE(platform.LoadPicture(Put(c.name, c.bytes), image)) << WideToUtf8(c.name);
+    EXPECT_FALSE(LoadWholePicture(platform, Put(c.name, c.bytes), image)) << WideToUtf8(c.name);
     EXPECT_EQ(image.width, 1);
     EXPECT_EQ(image.pixels, std::vector<uint32_t>{0x123456});
   }
   Image image;
-  EXPECT_FALSE(platform.LoadPicture(folder.file(L"missing.jpg"), image));
-  EXPECT_FALSE(platform.LoadPicture(folder.path(), image));
-  EXPECT_FALSE(platform.LoadPicture("", image));
+  EXPECT_FALSE(LoadWholePicture(platform, folder.file(L"missing.jpg"), image));
+  EXPECT_FALSE(LoadWholePicture(platform, folder.path(), image));
+  EXPECT_FALSE(LoadWholePicture(platform, "", image));
   EXPECT_TRUE(image.empty());
 }
 
 // A decoder may fill a picture cut inside its pixel data; it must then still
 // have the stated size.
-TEST_P(Win32PlatformPictures, PictureCutInItsDataLoadsWholeOrNotAtAll) {
+TEST_F(Win32PlatformPictures, PictureCutInItsDataLoadsWholeOrNotAtAll) {
   const std::vector<uint8_t> jpeg = Bytes(testing::kQuadJpeg);
   const std::vector<uint8_t> gif = Bytes(testing::kTwoFrameGif);
   const std::vector<uint8_t> bmp = testing::MakeBmp24(5, 3, Distinct);
@@ -230,7 +229,7 @@ TEST_P(Win32PlatformPictures, PictureCutInItsDataLoadsWholeOrNotAtAll) {
   };
   for (const Case& c : cases) {
     Image image;
-    if (platform.LoadPicture(Put(c.name, c.bytes), image)) {
+    if (LoadWholePicture(platform, Put(c.name, c.bytes), image)) {
       EXPECT_EQ(image.width, c.width) << WideToUtf8(c.name);
       EXPECT_EQ(image.height, c.height) << WideToUtf8(c.name);
       EXPECT_EQ(image.pixels.size(), size_t(c.width) * size_t(c.height));
@@ -240,17 +239,13 @@ TEST_P(Win32PlatformPictures, PictureCutInItsDataLoadsWholeOrNotAtAll) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Decoders, Win32PlatformPictures,
-                         ::testing::Values(Win32Platform::Decoder::Automatic,
-                                           Win32Platform::Decoder::GdiplusOnly));
-
 // Pictures as other programs write them, read as every viewer shows them.
 class Win32PicturesFromOtherPrograms : public ::testing::Test {
  protected:
   Image Load(const std::wstring& name, const std::vector<uint8_t>& bytes) {
     EXPECT_TRUE(WriteBytes(folder.wfile(name), bytes));
     Image image;
-    EXPECT_TRUE(platform.LoadPicture(folder.file(name), image)) << WideToUtf8(name);
+    EXPECT_TRUE(LoadWholePicture(platform, folder.file(name), image)) << WideToUtf8(name);
     return image;
   }
   TempFolder folder;
@@ -297,7 +292,7 @@ TEST_F(Win32PicturesFromOtherPrograms, GifWithoutAnyColourTableDoesNotLoad) {
   testing::GifSpec gif{8, 8, 0, 0, 8, 8, {0xFF0000, 0x0000FF}, true, true, [](int x, int) { return x % 2; }};
   ASSERT_TRUE(WriteBytes(folder.wfile(L"bare.gif"), testing::MakeGif(gif)));
   Image image;
-  EXPECT_FALSE(platform.LoadPicture(folder.file(L"bare.gif"), image));
+  EXPECT_FALSE(LoadWholePicture(platform, folder.file(L"bare.gif"), image));
   EXPECT_TRUE(image.empty());
 }
 

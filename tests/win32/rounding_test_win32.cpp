@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "wallpaper/fitting.h"
+#include "tests/support/whole_image.h"
 #include "wallpaper/shadow.h"
 
 namespace vistrel {
