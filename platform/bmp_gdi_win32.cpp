@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "platform/handles_win32.h"
@@ -103,7 +102,7 @@ bool ReadLayout(ByteSource& in, BmpLayout& out) {
   return true;
 }
 
-class GdiBmpReader final : public PictureReader {
+class GdiBmpReader final : public GuardedReader {
  public:
   GdiBmpReader(IStream* stream, BmpLayout layout)
       : stream_((stream->AddRef(), stream)), source_(stream), layout_(std::move(layout)) {}
@@ -138,17 +137,8 @@ class GdiBmpReader final : public PictureReader {
   int Width() const override { return layout_.width; }
   int Height() const override { return layout_.height; }
 
-  bool ReadRows(int first, int count, uint32_t* dest) override {
-    try {
-      return Rows(first, count, dest);
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
-  }
-
  private:
-  bool Rows(int first, int count, uint32_t* dest) {
-    if (first < 0 || count < 0 || first > layout_.height - count) return false;
+  bool Rows(int first, int count, uint32_t* dest) override {
     for (int done = 0; done < count;) {
       const int rows = std::min(chunkRows_, count - done);
       if (!Draw(first + done, rows)) return false;

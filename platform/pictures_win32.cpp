@@ -30,7 +30,7 @@ bool SizeAllowed(long long width, long long height) {
 
 // WIC hands the pixels straight from its decoder into ours, band by band as
 // they are asked for, so the picture need never be held whole on our side.
-class WicReader final : public PictureReader {
+class WicReader final : public GuardedReader {
  public:
   // The picture is the size its header states; the decoder's first frame
   // stands at its place in it (a GIF's frame may cover only part of it).
@@ -80,17 +80,8 @@ class WicReader final : public PictureReader {
   int Width() const override { return width_; }
   int Height() const override { return height_; }
 
-  bool ReadRows(int first, int count, uint32_t* dest) override {
-    try {
-      return Rows(first, count, dest);
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
-  }
-
  private:
-  bool Rows(int first, int count, uint32_t* dest) {
-    if (first < 0 || count < 0 || first > height_ - count) return false;
+  bool Rows(int first, int count, uint32_t* dest) override {
     if (frameLeft_ == 0 && frameTop_ == 0 && frameWidth_ == width_ && frameHeight_ == height_)
       return ReadFrameRows(first, count, dest);
     // The frame's part of these rows, on black.

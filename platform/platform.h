@@ -26,6 +26,17 @@ class PictureReader {
   virtual bool ReadRows(int first, int count, uint32_t* dest) = 0;
 };
 
+// A reader that takes only rows within the picture and answers a lack of
+// memory for them as a damaged picture, never with an exception.
+class GuardedReader : public PictureReader {
+ public:
+  bool ReadRows(int first, int count, uint32_t* dest) final;
+
+ protected:
+  // Rows that lie within the picture.
+  virtual bool Rows(int first, int count, uint32_t* dest) = 0;
+};
+
 // A reader over a picture already in memory; null for an empty or
 // inconsistent image.
 std::unique_ptr<PictureReader> ReaderOver(Image image);
