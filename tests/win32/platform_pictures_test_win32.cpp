@@ -310,16 +310,18 @@ TEST_F(Win32PicturesFromOtherPrograms, BitmapsWithBitFieldsShowTheirColours) {
     int bits;
     uint32_t header;
     std::array<uint32_t, 4> masks;  // red, green, blue, alpha
+    bool topDown = false;
   } cases[] = {
       {"v4, alpha all 0", 32, 108, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}},
       {"v5, alpha all 0", 32, 124, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}},
       {"scattered 8-bit masks", 32, 40, {0xFF000000, 0x00000FF0, 0x00FF0000, 0}},
       {"10-10-10", 32, 40, {0x3FF00000, 0x000FFC00, 0x000003FF, 0}},
+      {"10-10-10 top-down", 32, 40, {0x3FF00000, 0x000FFC00, 0x000003FF, 0}, true},
       {"2-3-1", 16, 40, {0x0030, 0x000E, 0x0001, 0}},
       {"4-4-4-4 with alpha", 16, 108, {0x0F00, 0x00F0, 0x000F, 0xF000}},
   };
   for (const Case& c : cases) {
-    const Image image = Load(L"fields.bmp", testing::MakeBmpFields(7, 5, c.bits, c.header, c.masks, rgb));
+    const Image image = Load(L"fields.bmp", testing::MakeBmpFields(7, 5, c.bits, c.header, c.masks, rgb, c.topDown));
     ASSERT_EQ(image.width, 7) << c.name;
     ASSERT_EQ(image.height, 5) << c.name;
     EXPECT_TRUE(TopBytesClear(image)) << c.name;
@@ -338,6 +340,15 @@ TEST_F(Win32PicturesFromOtherPrograms, BitmapsWithBitFieldsShowTheirColours) {
       }
     }
     EXPECT_EQ(wrong, 0) << c.name;
+    // Row by row, as a change run reads in bands, the same pixels.
+    const std::unique_ptr<PictureReader> reader = platform.OpenPicture(folder.file(L"fields.bmp"));
+    ASSERT_TRUE(reader) << c.name;
+    std::vector<uint32_t> row(7);
+    for (int y = 0; y < 5; ++y) {
+      ASSERT_TRUE(reader->ReadRows(y, 1, row.data())) << c.name;
+      EXPECT_EQ(row, std::vector<uint32_t>(&image.pixels[size_t(y) * 7], &image.pixels[size_t(y) * 7 + 7]))
+          << c.name << " row " << y;
+    }
   }
 }
 
