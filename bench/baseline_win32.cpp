@@ -2,7 +2,7 @@
 // with a picture. Decode it with GDI+, take its pixels as 24-bit RGB and
 // write them as a bottom-up 24-bit BMP with WriteFile, in blocks of rows.
 // Usage: decode_baseline PICTURE OUTPUT.bmp
-#include "platform/windows_win32.h"
+#include "bench/bmp_file_win32.h"
 
 #include <objidl.h>  // gdiplus.h needs it with WIN32_LEAN_AND_MEAN
 #include <gdiplus.h>
@@ -13,32 +13,16 @@
 
 namespace {
 
-void Put32(BYTE* p, DWORD v) {
-  for (int i = 0; i < 4; ++i) p[i] = BYTE(v >> (8 * i));
-}
-
-bool WriteAll(HANDLE file, const BYTE* data, DWORD size) {
-  DWORD put = 0;
-  return WriteFile(file, data, size, &put, nullptr) && put == size;
-}
+using namespace bench;
 
 // The picture's rows, last first, as a bottom-up 24-bit BMP.
 bool WriteBmp(const wchar_t* path, const Gdiplus::BitmapData& data) {
-  const DWORD stride = (data.Width * 3 + 3) & ~3u;
-  const DWORD pixelBytes = stride * data.Height;
-  BYTE header[54] = {'B', 'M'};
-  Put32(header + 2, 54 + pixelBytes);
-  Put32(header + 10, 54);
-  Put32(header + 14, 40);
-  Put32(header + 18, data.Width);
-  Put32(header + 22, data.Height);
-  header[26] = 1;
-  header[28] = 24;
-  Put32(header + 34, pixelBytes);
+  const DWORD stride = BmpStride(data.Width);
+  const std::array<BYTE, 54> header = BmpHeader(data.Width, data.Height);
   HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = WriteAll(file, header, sizeof header);
-  const DWORD rowsPerBlock = stride >= (1u << 20) ? 1 : (1u << 20) / stride;
+  bool ok = WriteAll(file, header.data(), DWORD(header.size()));
+  const DWORD rowsPerBlock = RowsPerBlock(stride);
   std::vector<BYTE> block(size_t(rowsPerBlock) * stride, 0);
   const BYTE* scan0 = static_cast<const BYTE*>(data.Scan0);
   for (UINT y = data.Height; ok && y > 0;) {

@@ -3,8 +3,10 @@
 # a 6000 x 4000 JPEG centred over a texture with the inner shadow and
 # stretched with kept proportions, against a yardstick that only decodes the
 # same file with GDI+ and writes its pixels as a BMP; and an 800 x 600 JPEG
-# centred over a texture with the inner shadow, against Wine starting a
-# program that does nothing. The runs interleave, after one warm-up of each.
+# centred, over a texture with the inner shadow and with no background,
+# against a yardstick that writes a screen-sized bitmap and makes it the
+# wallpaper (what any change run costs), with Wine starting a program that
+# does nothing for scale. The runs interleave, after one warm-up of each.
 # Usage: bench/e2e_bench.sh [BUILD_DIR] [RUNS]   (BUILD_DIR defaults to build/wine64)
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -12,7 +14,7 @@ cd "$root"
 source scripts/lib.sh
 build="$(cd "${1:-build/wine64}" && pwd)"
 runs="${2:-7}"
-for exe in vistrel decode_baseline empty_program; do
+for exe in vistrel decode_baseline wallpaper_baseline empty_program; do
   [ -x "$build/$exe.exe" ] || { echo "build $build first (missing $exe.exe)"; exit 1; }
 done
 [ -x /usr/bin/time ] || { echo "needs GNU time (/usr/bin/time)"; exit 1; }
@@ -62,12 +64,13 @@ once() {
 }
 
 win_path() { echo "Z:${1//\//\\}"; }
-cases="empty base centre fit small plain"
+cases="empty floor base centre fit small plain"
 : > "$work/times"
 for round in $(seq 0 "$runs"); do
   for what in $cases; do
     case $what in
       empty) r=$(once "$build/empty_program.exe") ;;
+      floor) r=$(once "$build/wallpaper_baseline.exe") ;;  # yardstick.bmp in the documents folder
       base) r=$(once "$build/decode_baseline.exe" "$(win_path "$big")" "$(win_path "$work/out/base.bmp")") ;;
       centre) settings grande 1 True True True; r=$(once "$build/vistrel.exe" T) ;;
       fit) settings grande 3 True True False; r=$(once "$build/vistrel.exe" T) ;;
@@ -78,7 +81,8 @@ for round in $(seq 0 "$runs"); do
   done
 done
 [ -f "$docs/VL_temp.bmp" ] || echo "warning: no bitmap was written"
-[ -f "$work/out/base.bmp" ] || echo "warning: the yardstick wrote no bitmap"
+[ -f "$work/out/base.bmp" ] || echo "warning: the decode yardstick wrote no bitmap"
+[ -f "$docs/yardstick.bmp" ] || echo "warning: the wallpaper yardstick wrote no bitmap"
 
 median() { sort -n | sed -n "$(( (runs + 1) / 2 ))p"; }
 declare -A ms mib
@@ -87,14 +91,16 @@ for what in $cases; do
   mib[$what]=$(( $(awk -v w="$what" '$1 == w { print $3 }' "$work/times" | sort -n | tail -1) / 1024 ))
 done
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f x", a / b }'; }
+over_floor() { printf '%s the wallpaper yardstick, %+d ms' "$(ratio "${ms[$1]}" "${ms[floor]}")" "$(( ${ms[$1]} - ${ms[floor]} ))"; }
 line() { printf '| %s | %d ms | %s | %d MiB |\n' "$1" "${ms[$2]}" "$3" "${mib[$2]}"; }
 echo "Medians of $runs interleaved runs after a warm-up, $(nproc) cores; peak resident size of the Wine process."
 echo
 echo "| run | time | against | peak memory |"
 echo "|---|---|---|---|"
-line "Wine starting a program that does nothing" empty "" 
+line "Wine starting a program that does nothing" empty ""
+line "yardstick: a 3840 x 2160 bitmap written, flushed, renamed and made the wallpaper" floor "+$(( ${ms[floor]} - ${ms[empty]} )) ms on the empty start"
 line "yardstick: GDI+ decode of the 6000 x 4000 JPEG, BMP written" base "1.00 x"
-line "\`vistrel T\`, 6000 x 4000 centred over a texture, inner shadow" centre "$(ratio "${ms[centre]}" "${ms[base]}") the yardstick"
-line "\`vistrel T\`, 6000 x 4000 stretched with kept proportions" fit "$(ratio "${ms[fit]}" "${ms[base]}") the yardstick"
-line "\`vistrel T\`, 800 x 600 centred over a texture, inner shadow" small "+$(( ${ms[small]} - ${ms[empty]} )) ms on the empty start"
-line "\`vistrel T\`, 800 x 600 centred, no background" plain "+$(( ${ms[plain]} - ${ms[empty]} )) ms on the empty start"
+line "\`vistrel T\`, 6000 x 4000 centred over a texture, inner shadow" centre "$(ratio "${ms[centre]}" "${ms[base]}") the GDI+ yardstick"
+line "\`vistrel T\`, 6000 x 4000 stretched with kept proportions" fit "$(ratio "${ms[fit]}" "${ms[base]}") the GDI+ yardstick"
+line "\`vistrel T\`, 800 x 600 centred over a texture, inner shadow" small "$(over_floor small)"
+line "\`vistrel T\`, 800 x 600 centred, no background" plain "$(over_floor plain)"

@@ -83,13 +83,18 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   target_link_libraries(window_shot PRIVATE vistrel_win32 gdiplus)
 endif()
 
-# The end-to-end benchmark's yardstick and empty program (bench/e2e_bench.sh runs them).
+# The end-to-end benchmark's yardsticks and empty program (bench/e2e_bench.sh runs them).
 if(EXISTS ${CMAKE_SOURCE_DIR}/bench/baseline_win32.cpp)
   add_executable(decode_baseline WIN32 bench/baseline_win32.cpp)
   target_link_libraries(decode_baseline PRIVATE gdiplus shell32)
+  # A screen-sized bitmap made the wallpaper: what every change run costs.
+  add_executable(wallpaper_baseline WIN32 bench/wallpaper_baseline_win32.cpp bench/wallpaper_baseline.rc)
+  target_link_libraries(wallpaper_baseline PRIVATE shell32 user32)
+  set_source_files_properties(bench/wallpaper_baseline.rc PROPERTIES
+    OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/bench/dpi_aware.manifest")
   add_executable(empty_program WIN32 bench/empty_win32.cpp)
-  foreach(program decode_baseline empty_program)
-    target_include_directories(${program} PRIVATE ${CMAKE_SOURCE_DIR})
+  foreach(program decode_baseline wallpaper_baseline empty_program)
+    target_include_directories(${program} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/bench)
     target_compile_definitions(${program} PRIVATE ${WIN_DEFS})
     target_link_options(${program} PRIVATE ${STATIC_RUNTIME})
   endforeach()
