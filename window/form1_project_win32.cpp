@@ -47,6 +47,7 @@ void Form1View::Project() {
   } projecting(projecting_);  // the controls' own notifications are not the user's
   ProjectControls();
   ProjectPanes();
+  KeepFocusShown();
   ProjectPainted();
 }
 
@@ -113,6 +114,16 @@ void Form1View::ProjectPanes() {
     Place(panes_[IDP_PICTURE2].hwnd, Pixels(place));
     painted_.barTop = model_.Picture2Top();
   }
+}
+
+void Form1View::KeepFocusShown() {
+  // Hiding a page leaves the focus where it was: keys would act on a control
+  // the user cannot see, and the dialog manager's search for a mnemonic,
+  // which starts at the focus and never enters a hidden pane, would never
+  // come back to it and never end.
+  HWND focus = GetFocus();
+  if (!focus || !IsChild(hwnd_, focus) || IsWindowVisible(focus)) return;
+  if (!FocusPicture2()) SetFocus(hwnd_);
 }
 
 void Form1View::ProjectPainted() {

@@ -477,7 +477,7 @@ void Form1View::OnActivate(bool active) {
     if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
     return;
   }
-  if (lastFocus_ && IsWindow(lastFocus_) && IsChild(hwnd_, lastFocus_))
+  if (lastFocus_ && IsChild(hwnd_, lastFocus_) && IsWindowVisible(lastFocus_))
     SetFocus(lastFocus_);
   else
     FocusPicture2();

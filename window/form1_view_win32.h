@@ -84,6 +84,8 @@ class Form1View {
   void Project();
   void ProjectControls();
   void ProjectPanes();
+  // Moves the focus off a control that is hidden now, itself or with its page.
+  void KeepFocusShown();
   void ProjectPainted();
   void InvalidateItem(int id);
   HWND Control(int id) const;

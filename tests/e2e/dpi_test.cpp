@@ -39,12 +39,6 @@ const DpiRow* RowOf(int dpi) {
   return nullptr;
 }
 
-std::string Ansi(const std::wstring& text) {
-  std::string s;
-  for (wchar_t c : text) s += char(c);  // the test's paths are plain ASCII
-  return s;
-}
-
 void ExpectRect(const RECT& got, const RECT& want, const char* what) {
   EXPECT_EQ(got.left, want.left) << what;
   EXPECT_EQ(got.top, want.top) << what;

@@ -36,6 +36,20 @@ inline std::wstring ShotsFolder() {
   return path + L"\\";
 }
 
+// A text of plain ASCII as the program's ANSI text (the tests' paths are).
+inline std::string Ansi(const std::wstring& text) {
+  std::string s;
+  for (wchar_t c : text) s += char(c);
+  return s;
+}
+
+// The system's words for true and false, as the settings file holds them.
+inline std::string Word(bool value) {
+  const bool portuguese = PRIMARYLANGID(GetUserDefaultLangID()) == LANG_PORTUGUESE;
+  if (portuguese) return value ? "Verdadeiro" : "Falso";
+  return value ? "True" : "False";
+}
+
 // The documents folder, with a trailing backslash: the program's data folder.
 inline std::wstring Documents() {
   wchar_t buf[MAX_PATH] = {};
@@ -219,10 +233,12 @@ inline HWND FindWindowOf(DWORD pid, const wchar_t* className, DWORD ms = 20000) 
 }
 
 // A window's text, asked of the window itself (GetWindowText does not ask a
-// control of another process).
+// control of another process); empty when it does not answer in time.
 inline std::wstring WindowText(HWND h) {
   wchar_t buf[2048] = {};
-  SendMessageW(h, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(buf));
+  DWORD_PTR length = 0;
+  SendMessageTimeoutW(h, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(buf), SMTO_BLOCK, 5000,
+                      &length);
   return buf;
 }
 

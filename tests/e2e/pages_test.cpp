@@ -1,6 +1,7 @@
 // The four pages of the settings window under Wine and Xvfb, each once
 // through its real controls: the folder chooser and the interval, the
-// position options, the background textures and the About page's links.
+// position options, the background textures and the About page's links;
+// then the keyboard on every page, by every road that shows it.
 #include "tests/e2e/window_support.h"
 
 #include <tlhelp32.h>
@@ -19,33 +20,10 @@ constexpr wchar_t kNoPictures[] =
     L"Voc\u00ea deve copiar arquivos de imagem para esta pasta ou selecionar uma pasta que "
     L"contenha arquivos de imagem para que o Vistrel possa funcionar";
 
-std::string Ansi(const std::wstring& text) {
-  std::string s;
-  for (wchar_t c : text) s += char(c);  // the test's paths are plain ASCII
-  return s;
-}
-
-// The system's words for true and false, as the settings file holds them.
-std::string Word(bool value) {
-  const bool portuguese = PRIMARYLANGID(GetUserDefaultLangID()) == LANG_PORTUGUESE;
-  if (portuguese) return value ? "Verdadeiro" : "Falso";
-  return value ? "True" : "False";
-}
-
-POINT Centre(HWND h) {
-  RECT r{};
-  GetWindowRect(h, &r);
-  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-bool Ticked(HWND h) { return SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED; }
-
-// The keyboard focus of the window's thread.
-HWND FocusOf(HWND form) {
-  GUITHREADINFO info{};
-  info.cbSize = sizeof info;
-  GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &info);
-  return info.hwndFocus;
+bool Ticked(HWND h) {
+  DWORD_PTR state = 0;
+  SendMessageTimeoutW(h, BM_GETCHECK, 0, 0, SMTO_BLOCK, 5000, &state);
+  return state == BST_CHECKED;
 }
 
 BOOL CALLBACK CollectStatic(HWND h, LPARAM p) {
@@ -394,6 +372,78 @@ TEST_F(Pages, LinksOpenTheirTargetsOnceAndNothingWhenNoProgramIsRegistered) {
   ShowPage(1);
   DeleteFileW(IniPath().c_str());
   Close();
+  EXPECT_EQ(IniValue("Trocar"), "2");
+}
+
+// ---- Every page by every road that shows it: the keyboard ----
+
+TEST_F(Pages, NoHiddenControlKeepsTheFocusAndTheWindowAnswersEveryKey) {
+  struct Road {
+    const char* name;
+    int from;     // the page left behind
+    int focused;  // its control that a click gives the focus, and keeps it
+    int take;     // what is clicked: a menu entry or "Escolher Plano de fundo"
+    int page;     // the page it shows
+  };
+  const Road roads[] = {
+      {"menu to page 2, leaving the folder field", 1, IDE_TEXT1, IDL_LBMENU_FIRST + 1, 2},
+      {"menu to page 3, leaving \"Sombra interna\"", 2, IDC_CHECKSOMBRA, IDL_LBMENU_FIRST + 2, 3},
+      {"menu to page 4, leaving a texture box", 3, IDC_CHECK1_FIRST + 8, IDL_LBMENU_FIRST + 3, 4},
+      {"menu to page 1, leaving the chosen position", 2, IDC_OPT_FIRST, IDL_LBMENU_FIRST, 1},
+      {"\"Escolher Plano de fundo\" to page 3", 2, IDB_CMDBORDA, IDB_CMDBORDA, 3},
+  };
+  const struct {
+    const char* name;
+    WORD vk;
+  } keys[] = {{"a letter", 'X'}, {"Space", VK_SPACE}, {"Tab", VK_TAB}};
+  // A window that runs and answers: the one there is, or a new one.
+  auto running = [&] {
+    if (child && child->Wait(0) == STILL_ACTIVE && Answers(form)) return;
+    child.reset();  // a window that hangs is ended here
+    Start({"Position=1", "Trocar=2", "Borda=True", "Texturas=,1,2,3,4,5,6,"});
+  };
+  auto showing = [&](int page) {
+    return WaitFor([&] { return VisiblePages(form) == 1 << (page - 1); });
+  };
+
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    running();
+    ASSERT_NE(form, nullptr);
+    ShowPage(road.from);
+    HWND focused = Control(road.focused);
+    Click(Centre(focused));
+    if (road.take != IDB_CMDBORDA) {  // the button takes the road at once
+      ASSERT_TRUE(WaitFor([&] { return FocusOf(form) == focused; })) << "the focus to begin with";
+      Click(ItemCentre(form, road.take));
+    }
+    ASSERT_TRUE(showing(road.page));
+    EXPECT_EQ(HiddenFocus(form), nullptr) << "once the page is shown";
+    for (const auto& key : keys) {
+      Key(key.vk);
+      Pause(150);  // a message sent now would be answered before the key is read
+      if (!Answers(form)) {
+        ADD_FAILURE() << "the window stopped answering by " << key.name;
+        break;
+      }
+      EXPECT_EQ(HiddenFocus(form), nullptr) << "after " << key.name;
+      EXPECT_TRUE(showing(road.page)) << "after " << key.name;
+    }
+  }
+
+  // Escape changes nothing; the "&OK" mnemonic closes the window, which
+  // writes the settings: the folder field took none of the keys above.
+  running();
+  ASSERT_NE(form, nullptr);
+  ShowPage(4);
+  DeleteFileW(IniPath().c_str());
+  Key(VK_ESCAPE);
+  EXPECT_TRUE(Answers(form));
+  EXPECT_EQ(child->Wait(300), static_cast<DWORD>(STILL_ACTIVE));
+  EXPECT_FALSE(FileExists(IniPath()));
+  Key('O');
+  EXPECT_EQ(child->Wait(10000), 0u);
+  EXPECT_EQ(IniValue("Pasta"), Ansi(folder) + "\\");  // as loading left it
   EXPECT_EQ(IniValue("Trocar"), "2");
 }
 

@@ -7,8 +7,10 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/handles_win32.h"
 #include "tests/e2e/e2e_support.h"
@@ -54,6 +56,13 @@ inline RECT PlaceInParent(HWND h) {
   return r;
 }
 
+// The screen point at the middle of a window.
+inline POINT Centre(HWND h) {
+  RECT r{};
+  GetWindowRect(h, &r);
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
 // The screen point of a pixel of the window's client area.
 inline POINT OnScreen(HWND h, int x, int y) {
   POINT p{x, y};
@@ -75,9 +84,33 @@ inline int VisiblePages(HWND form) {
   return bits;
 }
 
+// Whether the window's thread answers a message within ms. A window that
+// hangs fails the test at once instead of holding the whole run.
+inline bool Answers(HWND form, UINT ms = 4000) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutW(form, WM_NULL, 0, 0, SMTO_BLOCK, ms, &result) != 0;
+}
+
+// The keyboard focus of the window's thread (asked of Windows, not of the
+// window, so it answers even when the window does not).
+inline HWND FocusOf(HWND form) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &info);
+  return info.hwndFocus;
+}
+
+// The control of the window that holds the focus although it, or a pane
+// that holds it, is hidden; nullptr when there is none.
+inline HWND HiddenFocus(HWND form) {
+  HWND focus = FocusOf(form);
+  return focus && IsChild(form, focus) && !IsWindowVisible(focus) ? focus : nullptr;
+}
+
 // ---- Real input, through the system's input queue ----
 
-inline void MouseTo(POINT p) {
+// Each input waits pauseMs for the window to take it.
+inline void MouseTo(POINT p, int pauseMs = 60) {
   SetCursorPos(p.x, p.y);
   INPUT in{};
   in.type = INPUT_MOUSE;
@@ -85,45 +118,58 @@ inline void MouseTo(POINT p) {
   in.mi.dy = LONG((p.y * 65535.0) / (GetSystemMetrics(SM_CYSCREEN) - 1) + 0.5);
   in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   SendInput(1, &in, sizeof in);
-  Pause(60);
+  Pause(pauseMs);
 }
 
-inline void MouseButton(DWORD flag) {
+inline void MouseButton(DWORD flag, int pauseMs = 60) {
   INPUT in{};
   in.type = INPUT_MOUSE;
   in.mi.dwFlags = flag;
   SendInput(1, &in, sizeof in);
-  Pause(60);
+  Pause(pauseMs);
 }
 
-inline void Click(POINT p) {
-  MouseTo(p);
-  MouseButton(MOUSEEVENTF_LEFTDOWN);
-  MouseButton(MOUSEEVENTF_LEFTUP);
+inline void Click(POINT p, int pauseMs = 60) {
+  MouseTo(p, pauseMs);
+  MouseButton(MOUSEEVENTF_LEFTDOWN, pauseMs);
+  MouseButton(MOUSEEVENTF_LEFTUP, pauseMs);
 }
 
-inline void Key(WORD vk) {
-  INPUT in[2]{};
-  in[0].type = in[1].type = INPUT_KEYBOARD;
-  in[0].ki.wVk = in[1].ki.wVk = vk;
-  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, in, sizeof in[0]);
-  Pause(60);
+// Presses the keys in order and lets them go in the reverse order: one key,
+// or a chord such as Shift+Tab.
+inline void Keys(const std::vector<WORD>& vks, int pauseMs = 60) {
+  std::vector<INPUT> in;
+  for (WORD vk : vks) {
+    INPUT down{};
+    down.type = INPUT_KEYBOARD;
+    down.ki.wVk = vk;
+    in.push_back(down);
+  }
+  for (auto vk = vks.rbegin(); vk != vks.rend(); ++vk) {
+    INPUT up{};
+    up.type = INPUT_KEYBOARD;
+    up.ki.wVk = *vk;
+    up.ki.dwFlags = KEYEVENTF_KEYUP;
+    in.push_back(up);
+  }
+  SendInput(UINT(in.size()), in.data(), sizeof in[0]);
+  Pause(pauseMs);
 }
+inline void Key(WORD vk) { Keys({vk}); }
 
 // Presses the buttons given (MOUSEEVENTF_..DOWN flags, in order) at from,
 // nudges the pointer kNudge pixels right, moves in steps to to, and lets the
 // buttons go in the same order. A window dragged by its header starts moving
 // at the nudge, so it follows the pointer from there.
 inline constexpr int kNudge = 2;
-inline void Drag(POINT from, POINT to, std::initializer_list<DWORD> downs) {
-  MouseTo(from);
-  for (DWORD d : downs) MouseButton(d);
-  MouseTo({from.x + kNudge, from.y});
+inline void Drag(POINT from, POINT to, std::initializer_list<DWORD> downs, int pauseMs = 60) {
+  MouseTo(from, pauseMs);
+  for (DWORD d : downs) MouseButton(d, pauseMs);
+  MouseTo({from.x + kNudge, from.y}, pauseMs);
   for (int step = 1; step <= 5; ++step)
-    MouseTo({from.x + (to.x - from.x) * step / 5, from.y + (to.y - from.y) * step / 5});
-  for (DWORD d : downs) MouseButton(d << 1);  // each ..UP flag is its ..DOWN flag doubled
-  Pause(200);
+    MouseTo({from.x + (to.x - from.x) * step / 5, from.y + (to.y - from.y) * step / 5}, pauseMs);
+  for (DWORD d : downs) MouseButton(d << 1, pauseMs);  // each ..UP flag is its ..DOWN flag doubled
+  Pause(pauseMs * 3 + 20);
 }
 
 }  // namespace vistrel::e2e

@@ -12,12 +12,6 @@ namespace {
 constexpr wchar_t kQuestion[] =
     L"A pasta especificada n\u00e3o existe\r\nDeseja especificar outra pasta?";
 
-std::string Ansi(const std::wstring& text) {
-  std::string s;
-  for (wchar_t c : text) s += char(c);  // the test's paths are plain ASCII
-  return s;
-}
-
 class SettingsWindow : public ::testing::Test {
  protected:
   std::wstring folder = Documents() + L"Imagens";
