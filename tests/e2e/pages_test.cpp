@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 namespace vistrel::e2e {
@@ -378,19 +380,29 @@ TEST_F(Pages, LinksOpenTheirTargetsOnceAndNothingWhenNoProgramIsRegistered) {
 // ---- Every page by every road that shows it: the keyboard ----
 
 TEST_F(Pages, NoHiddenControlKeepsTheFocusAndTheWindowAnswersEveryKey) {
+  auto click = [&](int id) { return [&, id] { Click(ItemCentre(form, id)); }; };
   struct Road {
     const char* name;
-    int from;     // the page left behind
-    int focused;  // its control that a click gives the focus, and keeps it
-    int take;     // what is clicked: a menu entry or "Escolher Plano de fundo"
-    int page;     // the page it shows
+    int from;                    // the page left behind
+    int focused;                 // its control that a click gives the focus, and keeps it
+    std::function<void()> take;  // the road; none where that click takes it
+    int page;                    // the page it shows
   };
   const Road roads[] = {
-      {"menu to page 2, leaving the folder field", 1, IDE_TEXT1, IDL_LBMENU_FIRST + 1, 2},
-      {"menu to page 3, leaving \"Sombra interna\"", 2, IDC_CHECKSOMBRA, IDL_LBMENU_FIRST + 2, 3},
-      {"menu to page 4, leaving a texture box", 3, IDC_CHECK1_FIRST + 8, IDL_LBMENU_FIRST + 3, 4},
-      {"menu to page 1, leaving the chosen position", 2, IDC_OPT_FIRST, IDL_LBMENU_FIRST, 1},
-      {"\"Escolher Plano de fundo\" to page 3", 2, IDB_CMDBORDA, IDB_CMDBORDA, 3},
+      {"menu to page 2, leaving the folder field", 1, IDE_TEXT1, click(IDL_LBMENU_FIRST + 1), 2},
+      {"menu to page 3, leaving \"Sombra interna\"", 2, IDC_CHECKSOMBRA,
+       click(IDL_LBMENU_FIRST + 2), 3},
+      {"bullet to page 4, leaving a texture box", 3, IDC_CHECK1_FIRST + 8,
+       click(IDG_IMGMENU_FIRST + 3), 4},
+      {"menu to page 1, leaving the chosen position", 2, IDC_OPT_FIRST, click(IDL_LBMENU_FIRST), 1},
+      {"a click on \"Escolher Plano de fundo\" to page 3", 2, IDB_CMDBORDA, nullptr, 3},
+      {"Space on \"Escolher Plano de fundo\" to page 3", 2, IDC_CHECKSOMBRA,
+       [&] {
+         Keys({VK_SHIFT, VK_TAB});
+         EXPECT_TRUE(WaitFor([&] { return FocusOf(form) == Control(IDB_CMDBORDA); }));
+         Key(VK_SPACE);
+       },
+       3},
   };
   const struct {
     const char* name;
@@ -413,9 +425,9 @@ TEST_F(Pages, NoHiddenControlKeepsTheFocusAndTheWindowAnswersEveryKey) {
     ShowPage(road.from);
     HWND focused = Control(road.focused);
     Click(Centre(focused));
-    if (road.take != IDB_CMDBORDA) {  // the button takes the road at once
+    if (road.take) {
       ASSERT_TRUE(WaitFor([&] { return FocusOf(form) == focused; })) << "the focus to begin with";
-      Click(ItemCentre(form, road.take));
+      road.take();
     }
     ASSERT_TRUE(showing(road.page));
     EXPECT_EQ(HiddenFocus(form), nullptr) << "once the page is shown";
@@ -445,6 +457,39 @@ TEST_F(Pages, NoHiddenControlKeepsTheFocusAndTheWindowAnswersEveryKey) {
   EXPECT_EQ(child->Wait(10000), 0u);
   EXPECT_EQ(IniValue("Pasta"), Ansi(folder) + "\\");  // as loading left it
   EXPECT_EQ(IniValue("Trocar"), "2");
+}
+
+TEST_F(Pages, ActivatedAgainTheWindowGivesTheFocusBackOnlyToAShownControl) {
+  // The focus is on "Sombra interna" when another window takes the
+  // foreground; then another program shows page 3 by a click on its menu
+  // entry. A click on the window brings it back, but not the focus on the
+  // box that is hidden now.
+  Start({"Position=1", "Trocar=2"});
+  ShowPage(2);
+  HWND sombra = Control(IDC_CHECKSOMBRA);
+  Click(Centre(sombra));
+  ASSERT_TRUE(WaitFor([&] { return FocusOf(form) == sombra; }));
+  const std::unique_ptr<std::remove_pointer_t<HWND>, decltype(&DestroyWindow)> other(
+      CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr, nullptr,
+                      nullptr, nullptr),
+      DestroyWindow);
+  ASSERT_NE(other, nullptr);
+  SetForegroundWindow(other.get());
+  ASSERT_TRUE(WaitFor([&] { return FocusOf(form) != sombra; })) << "the window kept the focus";
+
+  const PixelRect entry = TwipsToPixels(FindItem(IDL_LBMENU_FIRST + 2)->place);
+  const LPARAM at = MAKELPARAM((entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2);
+  PostMessageW(form, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(form, WM_LBUTTONUP, 0, at);
+  ASSERT_TRUE(WaitFor([&] { return VisiblePages(form) == 1 << 2; }));
+
+  Click(OnScreen(form, 300, 370));  // the work area below the pages
+  EXPECT_TRUE(WaitFor([&] { return FocusOf(form) == Control(IDP_PICTURE2); }))
+      << "the focus is on control " << GetDlgCtrlID(FocusOf(form));
+  Key('X');
+  Pause(150);
+  EXPECT_TRUE(Answers(form));
+  Close();
 }
 
 }  // namespace
