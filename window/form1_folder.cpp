@@ -22,7 +22,7 @@ constexpr char kNoPicturesWarning[] =
 void Form1Model::Command2Click(Platform& platform) {
   Note("Command2 Click");
   // A copy: the window may be closed, and the hook reset, while the chooser is open.
-  const auto browse = BrowseForFolder;
+  const auto browse = ChooseFolder;
   // Always opens on the first drive's root, whatever the field holds.
   const std::string chosen = browse ? browse("c:\\", "Pastas") : std::string();
   if (chosen.empty()) return;  // cancelled

@@ -90,7 +90,7 @@ class Form1Model {
   // Shows the shell's folder chooser, owned by the window, opening on
   // initial with title above its tree; the accepted folder's path, or ""
   // when the user cancels. Unset, nothing is ever chosen.
-  std::function<std::string(const std::string& initial, const std::string& title)> BrowseForFolder;
+  std::function<std::string(const std::string& initial, const std::string& title)> ChooseFolder;
 
   // ---- Reading the controls ----
   const CheckBoxState& ChkBorda() const { return chkBorda_; }

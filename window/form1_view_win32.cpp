@@ -39,7 +39,7 @@ Form1View::Form1View(HINSTANCE instance, Form1Model& model, Win32Platform& platf
 
 Form1View::~Form1View() {
   model_.FocusPicture2 = nullptr;
-  model_.BrowseForFolder = nullptr;
+  model_.ChooseFolder = nullptr;
   if (hwnd_) {
     unloaded_ = true;  // no settings are written by a window torn down here
     DestroyWindow(hwnd_);
@@ -179,7 +179,7 @@ void Form1View::Show() {
   UpdateWindow(hwnd_);
   SetForegroundWindow(hwnd_);
   model_.FocusPicture2 = [this] { return FocusPicture2(); };
-  model_.BrowseForFolder = [this](const std::string& initial, const std::string& title) {
+  model_.ChooseFolder = [this](const std::string& initial, const std::string& title) {
     return vistrel::BrowseForFolder(initial, hwnd_, title);
   };
   FocusPicture2();
@@ -308,7 +308,7 @@ LRESULT Form1View::OnFrameMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DESTROY:
       platform_.SetOwnerWindow(nullptr);
       model_.FocusPicture2 = nullptr;
-      model_.BrowseForFolder = nullptr;
+      model_.ChooseFolder = nullptr;
       PostQuitMessage(0);
       return 0;
     case WM_NCDESTROY:

@@ -30,7 +30,7 @@ TEST(FolderChooserTest, TheChoiceGoesIntoTheFieldWithAWarningWhenNoPictureIsTher
     w.form.SetText1("D:\\Fotos\\");
     if (!c.pictures.empty()) w.platform.pictureLists[c.chosen] = c.pictures;
     std::vector<std::string> asked;
-    w.form.BrowseForFolder = [&](const std::string& initial, const std::string& title) {
+    w.form.ChooseFolder = [&](const std::string& initial, const std::string& title) {
       asked = {initial, title};
       return c.chosen;
     };
