@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "fuzz/fuzz_input.h"
 #include "settings/config.h"
 #include "tests/unit/fake_platform.h"
 #include "window/form1_model.h"
@@ -21,14 +22,11 @@ namespace {
 
 using vistrel::Form1Model;
 using vistrel::ProcessSettings;
+using vistrel::fuzz::Require;
 using vistrel::testing::FakePlatform;
 
 const std::string kDocs = "C:\\Users\\ana\\Documents";
 const std::string kIni = kDocs + "\\vistrel.ini";
-
-void Require(bool ok) {
-  if (!ok) std::abort();
-}
 
 // Everything of the window that loading decides.
 auto Controls(const Form1Model& f) {
