@@ -32,8 +32,9 @@ bool SizeAllowed(long long width, long long height) {
 // they are asked for, so the picture need never be held whole on our side.
 class WicReader final : public GuardedReader {
  public:
-  // The picture is the size its header states; the decoder's first frame
-  // stands at its place in it (a GIF's frame may cover only part of it).
+  // The picture is the size its header states, already allowed; the
+  // decoder's first frame stands at its place in it (a GIF's frame may
+  // cover only part of it).
   bool Open(IWICImagingFactory* factory, IStream* stream, const PictureSize& stated) {
     ComRef<IWICBitmapDecoder> decoder;
     if (FAILED(factory->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand, decoder.out())) ||
@@ -64,10 +65,7 @@ class WicReader final : public GuardedReader {
       bytesPerPixel_ = 4;
     }
     UINT width = 0, height = 0;
-    if (FAILED(Source()->GetSize(&width, &height)) || !SizeAllowed(width, height) ||
-        !SizeAllowed(stated.width, stated.height)) {
-      return false;
-    }
+    if (FAILED(Source()->GetSize(&width, &height)) || !SizeAllowed(width, height)) return false;
     frameWidth_ = int(width);
     frameHeight_ = int(height);
     width_ = int(stated.width);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <new>
 #include <thread>
 #include <vector>
 
@@ -47,10 +46,6 @@ bool ParallelRows(int count, int minRowsPerPart, const std::function<void(int, i
   // each part costs little beside it; a thread that cannot be had leaves its
   // part to this one.
   std::vector<std::thread> helpers;
-  try {
-    helpers.reserve(size_t(parts - 1));
-  } catch (const std::bad_alloc&) {
-  }
   for (int i = 1; i < parts; ++i) {
     try {
       helpers.emplace_back(part, i);
