@@ -20,6 +20,13 @@ target_link_libraries(unit_tests PRIVATE vistrel_test_support GTest::gtest GTest
 target_compile_options(unit_tests PRIVATE -Wall -Wextra)
 add_test(NAME unit_tests COMMAND unit_tests)
 
+# The same tests once more as a single-core machine sees them.
+add_library(one_cpu SHARED ${CMAKE_SOURCE_DIR}/tests/support/one_cpu.cpp)
+target_link_libraries(one_cpu PRIVATE ${CMAKE_DL_LIBS})
+add_test(NAME unit_tests_one_cpu COMMAND unit_tests)
+set_tests_properties(unit_tests_one_cpu PROPERTIES ENVIRONMENT
+  "LD_PRELOAD=$<TARGET_FILE:one_cpu>;ASAN_OPTIONS=verify_asan_link_order=0")
+
 file(GLOB BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*_bench.cpp)
 find_package(benchmark QUIET)
 if(benchmark_FOUND AND BENCH_SOURCES)

@@ -240,20 +240,24 @@ TEST(ParallelRowsTest, EveryRowOnceWhateverTheSplit) {
 }
 
 // A part that throws, on a thread of its own or on the caller's, ends
-// neither the process nor the other parts: the split says it failed.
+// neither the process nor the other parts: the split says it failed. The
+// split is what the machine gives (one part on one core), so the check is
+// that every row outside the throwing part was still done.
 TEST(ParallelRowsTest, PartThatThrowsIsReportedNotFatal) {
   for (int threads : {1, 4}) {
     SetParallelThreads(threads);
     for (int throwingAt : {0, 50, 99}) {
-      std::atomic<int> done{0};
+      std::atomic<int> done{0}, thrown{0};
       const bool ok = ParallelRows(100, 1, [&](int begin, int end) {
-        if (begin <= throwingAt && throwingAt < end) throw std::bad_alloc();
+        if (begin <= throwingAt && throwingAt < end) {
+          thrown = end - begin;
+          throw std::bad_alloc();
+        }
         done += end - begin;
       });
       EXPECT_FALSE(ok) << threads << " threads, row " << throwingAt;
-      if (threads > 1) {
-        EXPECT_GT(done.load(), 0) << "the other parts still ran";
-      }
+      EXPECT_EQ(done.load(), 100 - thrown.load())
+          << "the other parts still ran, " << threads << " threads";
     }
   }
   SetParallelThreads(1 << 10);
