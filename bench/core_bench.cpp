@@ -115,7 +115,8 @@ void BM_SetWallPaper(benchmark::State& state) {
 void BM_DrawStretched(benchmark::State& state) {
   Image screen(kScreenW, kScreenH);
   for (auto _ : state) {
-    DrawStretched(Photo(), screen, 0, 0, kScreenW, kScreenH);
+    if (!DrawStretched(Photo(), screen, 0, 0, kScreenW, kScreenH))
+      state.SkipWithError("drawing failed");
     benchmark::DoNotOptimize(screen.pixels.data());
   }
 }

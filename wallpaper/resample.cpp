@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "wallpaper/parallel.h"
@@ -217,17 +218,31 @@ void StretchDrawer::DrawRows(int begin, int end, const Band& band) const {
   }
 }
 
-void DrawStretched(const Image& source, Image& target, float left, float top, float width,
+bool DrawStretched(const Image& source, Image& target, float left, float top, float width,
                    float height) {
-  // The reader borrows the source's pixels: no copy of the picture.
+  if (source.empty()) return true;
+  // The reader borrows the source's pixels: no copy of the picture. None
+  // for an image whose pixels do not match its size.
   const std::unique_ptr<PictureReader> reader = BorrowingReader(source);
-  if (!reader || target.empty()) return;
-  StretchDrawer drawer(source.width, source.height, target.width, target.height, left, top, width, height);
-  // In bands, as a change run draws: the rows at hand stay few.
-  constexpr int kBandRows = 128;
-  for (int top = 0; top < target.height; top += kBandRows) {
-    drawer.Draw(*reader, Band{&target.pixels[size_t(top) * size_t(target.width)], target.width, top,
-                             std::min(kBandRows, target.height - top)});
+  return reader && DrawStretched(*reader, target, left, top, width, height);
+}
+
+bool DrawStretched(PictureReader& source, Image& target, float left, float top, float width,
+                   float height) {
+  if (target.empty()) return true;
+  try {
+    StretchDrawer drawer(source.Width(), source.Height(), target.width, target.height, left, top,
+                         width, height);
+    // In bands, as a change run draws: the rows at hand stay few.
+    constexpr int kBandRows = 128;
+    for (int top = 0; top < target.height; top += kBandRows) {
+      if (!drawer.Draw(source, Band{&target.pixels[size_t(top) * size_t(target.width)],
+                                    target.width, top, std::min(kBandRows, target.height - top)}))
+        return false;
+    }
+    return true;
+  } catch (const std::bad_alloc&) {  // the taps or the picture's rows
+    return false;
   }
 }
 

@@ -58,8 +58,12 @@ class StretchDrawer {
 };
 
 // Draws source scaled into the rectangle of target; what falls outside the
-// target is cut off. An empty source or rectangle draws nothing.
-void DrawStretched(const Image& source, Image& target, float left, float top, float width,
-                   float height);
+// target is cut off. An empty source or rectangle draws nothing. False when
+// the drawing failed part-way (the picture could not be read, a row got no
+// memory): the rectangle may then be half drawn.
+[[nodiscard]] bool DrawStretched(const Image& source, Image& target, float left, float top,
+                                 float width, float height);
+[[nodiscard]] bool DrawStretched(PictureReader& source, Image& target, float left, float top,
+                                 float width, float height);
 
 }  // namespace vistrel

@@ -215,7 +215,8 @@ const Image& Form1Art::Thumbnail(int n, int width, int height) {
   if (!slot || slot->width != width || slot->height != height) {
     // Straight from the texture at the size shown, so it is sharp at any scale.
     slot = std::make_unique<Image>(width, height);
-    DrawStretched(Texture(n), *slot, 0, 0, float(width), float(height));
+    if (!DrawStretched(Texture(n), *slot, 0, 0, float(width), float(height)))
+      *slot = PlainArt(width, height);
   }
   return *slot;
 }

@@ -29,8 +29,12 @@ Image RenderScreenArea(int32_t backColour, std::span<const ImageLayer* const> ba
     if (!layer || !layer->visible || layer->picture == PictureId::None) continue;
     const Image* picture = pictures ? pictures(layer->picture) : nullptr;
     if (!picture || picture->empty()) continue;
-    DrawStretched(*picture, out, layer->left / tpp, layer->top / tpp, layer->width / tpp,
-                  layer->height / tpp);
+    const float left = layer->left / tpp, top = layer->top / tpp;
+    const float width = layer->width / tpp, height = layer->height / tpp;
+    if (!DrawStretched(*picture, out, left, top, width, height)) {
+      // Plain rather than half drawn.
+      FillRect(out, SnapRect(left, top, width, height), PixelOfColour(kDesignedBackColour));
+    }
   }
   for (uint32_t& p : out.pixels) p &= 0x00FFFFFFu;
   return out;
@@ -47,8 +51,10 @@ Image ResampleArt(const Image& picture, int width, int height) {
     alpha.pixels[i] = MakePixel(a, a, a);
   }
   Image out(width, height), outAlpha(width, height);
-  DrawStretched(picture, out, 0, 0, float(width), float(height));
-  DrawStretched(alpha, outAlpha, 0, 0, float(width), float(height));
+  if (!DrawStretched(picture, out, 0, 0, float(width), float(height)) ||
+      !DrawStretched(alpha, outAlpha, 0, 0, float(width), float(height))) {
+    return PlainArt(width, height);
+  }
   for (size_t i = 0; i < out.pixels.size(); ++i) {
     const uint32_t a = outAlpha.pixels[i] & 255u;
     const uint32_t p = out.pixels[i] & 0x00FFFFFFu;
@@ -59,6 +65,17 @@ Image ResampleArt(const Image& picture, int width, int height) {
     out.pixels[i] = (a << 24) | clamped;
   }
   return out;
+}
+
+Image PlainArt(int width, int height) {
+  return Image(width, height, 0xFF000000u | PixelOfColour(kDesignedBackColour));
+}
+
+void FillRect(Image& target, const PixelRect& rect, uint32_t pixel) {
+  const int x0 = std::max(0, rect.left), x1 = std::min(target.width, rect.right);
+  for (int y = std::max(0, rect.top); y < std::min(target.height, rect.bottom); ++y) {
+    if (x0 < x1) std::fill(&target.at(x0, y), &target.at(x0, y) + (x1 - x0), pixel);
+  }
 }
 
 void DrawSprite(Image& target, const Image& sprite, int x, int y) {

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "platform/image.h"
+#include "wallpaper/geometry.h"
 #include "window/form1_layout.h"
 #include "window/form1_model.h"
 
@@ -29,8 +30,16 @@ Image RenderScreenArea(int32_t backColour, std::span<const ImageLayer* const> ba
                        const PictureSource& pictures, const WindowScale& scale = WindowScale());
 
 // A picture of the artwork resampled to width x height, premultiplied alpha
-// included; at its own size, the picture itself.
+// included; at its own size, the picture itself. Where the resampling fails,
+// a plain area of the window's background colour.
 Image ResampleArt(const Image& picture, int width, int height);
+
+// An opaque area of the window's background colour, in place of a picture
+// that could not be drawn.
+Image PlainArt(int width, int height);
+
+// Paints the part of rect that lies in target with one pixel value.
+void FillRect(Image& target, const PixelRect& rect, uint32_t pixel);
 
 // Draws a sprite whose top byte is its premultiplied alpha over the target
 // with its top-left corner at (x, y); what falls outside is cut off.

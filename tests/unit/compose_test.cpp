@@ -118,7 +118,7 @@ Image ExpectedComposition(const WallpaperInputs& in, const Image& picture, uint3
   const ClipBox box = CentredClipBox(in.screenWidth, in.screenHeight, m);
   const int w = int(m.width / 15), h = int(m.height / 15);
   Image surface(w, h);
-  DrawStretched(picture, surface, 0, 0, float(w), float(h));
+  EXPECT_TRUE(DrawStretched(picture, surface, 0, 0, float(w), float(h)));
   if (in.innerShadow) SombraInterna(surface, 20, 0);
   const PixelRect at = SnapRect(box.Left / 15, box.Top / 15, box.Width / 15, box.Height / 15);
   for (int y = 0; y < h; ++y) {

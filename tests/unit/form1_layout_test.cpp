@@ -327,6 +327,31 @@ TEST(Form1PreviewTest, ArtIsResampledWithItsAlphaAndKeptAsItIsAt96Dpi) {
   EXPECT_TRUE(ResampleArt(Image(), 5, 5).empty());
 }
 
+// A picture that cannot be drawn (here its pixels are fewer than its size
+// says) leaves its place plain in the window's colour, never half drawn.
+TEST(Form1PreviewTest, WhatFailsToDrawIsLeftPlain) {
+  const uint32_t plain = PixelOfColour(kDesignedBackColour);
+  Pictures pictures;
+  pictures.plain.pixels.resize(10);
+  Form1Model m;
+  m.SetPicture4BackColor(kPreviewScreenColour);
+  m.RunWindowSetup();
+  m.SelectOpt(1);
+  const Image shot = Position(m, pictures);
+  // The centred sample's place, 45..110 x 15..96, over the red texture.
+  EXPECT_EQ(shot.at(45, 15), plain);
+  EXPECT_EQ(shot.at(110, 96), plain);
+  EXPECT_EQ(shot.at(44, 15), kRed);
+  EXPECT_EQ(shot.at(111, 97), kRed);
+
+  Image broken(8, 8);
+  broken.pixels.resize(3);
+  const Image art = ResampleArt(broken, 12, 12);
+  ASSERT_EQ(art.width, 12);
+  ASSERT_EQ(art.height, 12);
+  for (uint32_t p : art.pixels) ASSERT_EQ(p, 0xFF000000u | plain);
+}
+
 TEST(Form1PreviewTest, ColourNumbersBecomePixels) {
   EXPECT_EQ(PixelOfColour(0x00984E00), MakePixel(0, 78, 152));
   EXPECT_EQ(PixelOfColour(0x00FFFFFF), 0x00FFFFFFu);

@@ -59,7 +59,8 @@ TEST_P(SolidColourTest, StaysSolidAndCoversItsRectangleOnly) {
   const Stretch s = GetParam();
   const uint32_t colour = MakePixel(201, 7, 99);
   Image target(64, 48, kPaper);
-  DrawStretched(Image(s.sourceW, s.sourceH, colour), target, s.left, s.top, s.width, s.height);
+  ASSERT_TRUE(DrawStretched(Image(s.sourceW, s.sourceH, colour), target, s.left, s.top, s.width,
+                            s.height));
   const PixelRect r = SnapRect(s.left, s.top, s.width, s.height);
   for (int y = 0; y < target.height; ++y) {
     for (int x = 0; x < target.width; ++x) {
@@ -81,7 +82,7 @@ TEST(DrawStretchedTest, SameSizeIsAnExactCopyWhereverItLands) {
   const float places[][2] = {{0, 0}, {5, 9}, {142.5f, 20.5f}, {-7.25f, -3.75f}, {50.5f, 40}};
   for (const auto& place : places) {
     Image target(200, 60, kPaper);
-    DrawStretched(source, target, place[0], place[1], 23, 17);
+    ASSERT_TRUE(DrawStretched(source, target, place[0], place[1], 23, 17));
     const PixelRect r = SnapRect(place[0], place[1], 23, 17);
     ASSERT_EQ(r.width(), 23);
     ASSERT_EQ(r.height(), 17);
@@ -102,10 +103,10 @@ TEST(DrawStretchedTest, ClippingCutsWithoutChangingTheRest) {
   const Stretch sizes[] = {{90, 70, 0, 0, 61.3f, 37.7f}, {90, 70, 0, 0, 150.2f, 111.9f}};
   for (const Stretch& s : sizes) {
     Image whole(400, 300, kPaper);
-    DrawStretched(source, whole, 100, 100, s.width, s.height);
+    ASSERT_TRUE(DrawStretched(source, whole, 100, 100, s.width, s.height));
     Image cut(40, 30, kPaper);
     const float dx = -112, dy = -95;  // the small target sits at (112, 95) of the whole
-    DrawStretched(source, cut, 100 + dx, 100 + dy, s.width, s.height);
+    ASSERT_TRUE(DrawStretched(source, cut, 100 + dx, 100 + dy, s.width, s.height));
     for (int y = 0; y < cut.height; ++y) {
       for (int x = 0; x < cut.width; ++x) {
         ASSERT_EQ(cut.at(x, y), whole.at(x + 112, y + 95)) << x << "," << y << " width " << s.width;
@@ -121,7 +122,7 @@ TEST(DrawStretchedTest, ShrinkingAveragesTheCoveredArea) {
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 4; ++x) source.at(x, y) = MakePixel(values[y][x], 0, 255 - values[y][x]);
   Image target(2, 1);
-  DrawStretched(source, target, 0, 0, 2, 1);
+  ASSERT_TRUE(DrawStretched(source, target, 0, 0, 2, 1));
   EXPECT_EQ(PixelRed(target.at(0, 0)), 100);
   EXPECT_EQ(PixelRed(target.at(1, 0)), 40);  // 40.25
   EXPECT_EQ(PixelBlue(target.at(0, 0)), 155);
@@ -131,7 +132,7 @@ TEST(DrawStretchedTest, ShrinkingAveragesTheCoveredArea) {
   row.at(1, 0) = MakePixel(90, 0, 0);
   row.at(2, 0) = MakePixel(180, 0, 0);
   Image two(2, 1);
-  DrawStretched(row, two, 0, 0, 2, 1);
+  ASSERT_TRUE(DrawStretched(row, two, 0, 0, 2, 1));
   EXPECT_EQ(PixelRed(two.at(0, 0)), 30);   // (0 + 0.5 * 90) / 1.5
   EXPECT_EQ(PixelRed(two.at(1, 0)), 150);  // (0.5 * 90 + 180) / 1.5
 }
@@ -141,7 +142,7 @@ TEST(DrawStretchedTest, EnlargingInterpolatesBetweenCentres) {
   source.at(0, 0) = MakePixel(0, 0, 0);
   source.at(1, 0) = MakePixel(255, 255, 255);
   Image target(4, 1);
-  DrawStretched(source, target, 0, 0, 4, 1);
+  ASSERT_TRUE(DrawStretched(source, target, 0, 0, 4, 1));
   // Target centres map to source places -0.25 (held at 0), 0.25, 0.75, 1.25 (held at 1).
   EXPECT_EQ(PixelRed(target.at(0, 0)), 0);
   EXPECT_EQ(PixelRed(target.at(1, 0)), 64);
@@ -156,13 +157,53 @@ TEST(DrawStretchedTest, NothingToDrawChangesNothing) {
                             {0, -9, 5, 5}, {nan, 0, 5, 5}, {0, 0, 1e30f, 5}};
   for (const auto& r : rects) {
     Image target(8, 4, kPaper);
-    DrawStretched(source, target, r[0], r[1], r[2], r[3]);
+    ASSERT_TRUE(DrawStretched(source, target, r[0], r[1], r[2], r[3]));
     if (r[2] == 1e30f) continue;  // a huge rectangle may draw, but must not fail
     EXPECT_EQ(target.pixels, Image(8, 4, kPaper).pixels) << r[0] << " " << r[1] << " " << r[2];
   }
   Image target(8, 4, kPaper);
-  DrawStretched(Image(), target, 0, 0, 8, 4);
+  ASSERT_TRUE(DrawStretched(Image(), target, 0, 0, 8, 4));
   EXPECT_EQ(target.pixels, Image(8, 4, kPaper).pixels);
+}
+
+// A picture whose rows give out from one row on, as a read that got no
+// memory or a file cut short.
+class GivesOut final : public PictureReader {
+ public:
+  GivesOut(const Image& image, int failFrom) : image_(image), failFrom_(failFrom) {}
+  int Width() const override { return image_.width; }
+  int Height() const override { return image_.height; }
+  bool ReadRows(int first, int count, uint32_t* dest) override {
+    if (first + count > failFrom_) return false;
+    std::copy_n(&image_.pixels[size_t(first) * size_t(image_.width)],
+                size_t(count) * size_t(image_.width), dest);
+    return true;
+  }
+
+ private:
+  const Image& image_;
+  int failFrom_;
+};
+
+TEST(DrawStretchedTest, AFailedDrawingIsReported) {
+  struct Case {
+    int sourceH, targetH, failFrom;
+  } cases[] = {
+      {600, 300, 0}, {600, 300, 299}, {600, 300, 599},  // shrinking, bands of 128 rows
+      {50, 300, 1},  {50, 300, 25},   {50, 300, 49},    // enlarging
+  };
+  for (const Case& c : cases) {
+    const Image source = Pattern(20, c.sourceH);
+    GivesOut reader(source, c.failFrom);
+    Image target(20, c.targetH, kPaper);
+    EXPECT_FALSE(DrawStretched(reader, target, 0, 0, 20, float(c.targetH)))
+        << c.sourceH << " rows into " << c.targetH << ", failing from row " << c.failFrom;
+  }
+  // An image whose pixels are fewer than its size says cannot be read.
+  Image broken(4, 4);
+  broken.pixels.resize(5);
+  Image target(8, 8, kPaper);
+  EXPECT_FALSE(DrawStretched(broken, target, 0, 0, 8, 8));
 }
 
 // A picture that may only be read in rising bands, and that keeps count of
@@ -202,7 +243,7 @@ TEST(StretchDrawerTest, BandsFromAStreamGiveTheWholeDrawingsPixels) {
     const Image source = Pattern(c.sourceW, c.sourceH);
     SetParallelThreads(1);
     Image whole(160, 130, kPaper);
-    DrawStretched(source, whole, c.left, c.top, c.width, c.height);
+    ASSERT_TRUE(DrawStretched(source, whole, c.left, c.top, c.width, c.height));
     SetParallelThreads(8);
     SetParallelWorkPerPart(1);  // split even the smallest band
     for (int bandRows : bandHeights) {
