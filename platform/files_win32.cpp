@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/handles_win32.h"
 #include "platform/text_win32.h"
@@ -89,8 +92,32 @@ std::string Win32Platform::ExecutablePath() {
 
 namespace {
 
+// Answers of a flush that mean the volume cannot flush at all (some network
+// redirectors, RAM disks), not that a write failed.
+bool VolumeCannotFlush(DWORD error) {
+  return error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED;
+}
+
+// Gives the open file the target's name, replacing the target. The name
+// goes in the structure's tail with a null after it; its length is in bytes,
+// the null left out.
+bool RenameOver(HANDLE file, const std::wstring& target) {
+  const size_t nameBytes = target.size() * sizeof(wchar_t);
+  const size_t bytes = offsetof(FILE_RENAME_INFO, FileName) + nameBytes + sizeof(wchar_t);
+  std::vector<FILE_RENAME_INFO> info((bytes + sizeof(FILE_RENAME_INFO) - 1) /
+                                     sizeof(FILE_RENAME_INFO));
+  info[0].ReplaceIfExists = TRUE;
+  info[0].RootDirectory = nullptr;
+  info[0].FileNameLength = DWORD(nameBytes);
+  std::memcpy(info[0].FileName, target.c_str(), nameBytes + sizeof(wchar_t));
+  return SetFileInformationByHandle(file, FileRenameInfo, info.data(), DWORD(bytes)) != FALSE;
+}
+
 // The new file is written beside the target and renamed over it only once
-// it is whole, so a failed write never leaves a broken file behind.
+// it is whole, so a failed write never leaves a broken file behind. It is
+// renamed while still open: open without sharing it cannot be deleted, so
+// another run's sweep of left replacements never takes a finished file away
+// before its rename.
 class ReplacementFile final : public FileWriter {
  public:
   ReplacementFile(std::wstring target, std::wstring temp, HANDLE file)
@@ -118,19 +145,17 @@ class ReplacementFile final : public FileWriter {
   }
 
   bool Commit() override {
-    if (committed_) return true;
+    if (committed_ || !ok_) return ok_;
     // On the disk before the rename, so that a power cut just after it does
-    // not leave an empty wallpaper file where the old one was. Some volumes
-    // (network redirectors, RAM disks) refuse to flush: the rename alone
-    // still makes the swap whole, so that is no reason to give up.
-    if (ok_) FlushFileBuffers(file_.get());
-    ok_ = file_.Close() && ok_;
-    if (!ok_ || !MoveFileExW(temp_.c_str(), target_.c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      return ok_ = false;
-    }
+    // not leave an empty wallpaper file where the old one was. A volume that
+    // cannot flush is no reason to give up: the rename alone still makes the
+    // swap whole. Any other answer is a write that failed (a full disk, a
+    // network volume's lost connection showing only now), and such a file
+    // must not replace a good one.
+    if (!FlushFileBuffers(file_.get()) && !VolumeCannotFlush(GetLastError())) return ok_ = false;
+    if (!RenameOver(file_.get(), target_)) return ok_ = false;
     committed_ = true;
-    return true;
+    return ok_ = file_.Close();
   }
 
  private:
@@ -156,8 +181,9 @@ bool IsLeftReplacement(std::wstring_view name, std::wstring_view target) {
 }
 
 // Removes what runs that died while writing left beside the target (a
-// crash, a power cut, the session ending). A replacement that another run
-// is still writing is open without sharing, so it cannot be deleted.
+// crash, a power cut, the session ending). A replacement of a run still
+// going is open without sharing until it has the target's name, so it
+// cannot be deleted.
 void RemoveLeftReplacements(const std::wstring& target) {
   const size_t slash = target.find_last_of(L"\\/");
   const std::wstring folder = slash == std::wstring::npos ? L"" : target.substr(0, slash + 1);
@@ -182,7 +208,9 @@ std::unique_ptr<FileWriter> Win32Platform::BeginReplaceFile(const std::string& p
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return nullptr;
   RemoveLeftReplacements(target);
   std::wstring temp = target + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
-  HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // DELETE access for the rename of the open file at the commit.
+  HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return nullptr;
   auto writer = std::make_unique<ReplacementFile>(std::move(target), std::move(temp), file);
   // The whole size at once: the pieces may come in any order.

@@ -2,6 +2,7 @@
 // and the desktop wallpaper call.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -158,7 +159,8 @@ TEST(Win32PlatformReplace, RemovesReplacementsThatEarlierRunsLeft) {
   for (const auto& name : kept) ASSERT_TRUE(WriteBytes(folder.wfile(name), Bytes("kept")));
   // Another change run, still writing its replacement.
   const std::wstring busy = folder.wfile(L"VL_temp.bmp.77.tmp");
-  FileHandle open(CreateFileW(busy.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  FileHandle open(
+      CreateFileW(busy.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
   ASSERT_TRUE(open.valid());
 
   Win32Platform platform;
@@ -169,27 +171,30 @@ TEST(Win32PlatformReplace, RemovesReplacementsThatEarlierRunsLeft) {
   EXPECT_TRUE(testing::FileExists(busy));
 }
 
-// Points this program's import of kernel32's FlushFileBuffers elsewhere for
-// as long as it lives, as a volume that refuses to flush would answer.
-class FlushRefused {
+// Points this program's import of a kernel32 function elsewhere for as long
+// as it lives. The program's own code is linked into this test, so its calls
+// go there too.
+class ImportRedirect {
  public:
-  FlushRefused() { slot_ = ImportSlot("FlushFileBuffers"); Swap(reinterpret_cast<void*>(&Refuse)); }
-  ~FlushRefused() { Swap(saved_); }
+  ImportRedirect(const char* function, void* to) : slot_(ImportSlot(function)) { Swap(to); }
+  ~ImportRedirect() { Swap(saved_); }
+  ImportRedirect(const ImportRedirect&) = delete;
+  ImportRedirect& operator=(const ImportRedirect&) = delete;
   bool active() const { return slot_ != nullptr; }
-  static int calls;
+  template <class Function>
+  Function original() const {
+    return reinterpret_cast<Function>(saved_);
+  }
 
  private:
-  static BOOL WINAPI Refuse(HANDLE) {
-    ++calls;
-    SetLastError(ERROR_INVALID_FUNCTION);
-    return FALSE;
-  }
   static void** ImportSlot(const char* function) {
     auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
     auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
     auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (auto* imp = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); imp->Name; ++imp) {
+    const IMAGE_DATA_DIRECTORY& dir =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* imp = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress);
+         imp->Name; ++imp) {
       auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imp->OriginalFirstThunk);
       auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imp->FirstThunk);
       for (; names->u1.AddressOfData; ++names, ++slots) {
@@ -212,20 +217,111 @@ class FlushRefused {
   void** slot_ = nullptr;
   void* saved_ = nullptr;
 };
-int FlushRefused::calls = 0;
 
-// Some volumes refuse to flush; the replacement still takes place.
-TEST(Win32PlatformReplace, VolumeThatRefusesToFlushStillGetsTheFile) {
+// FlushFileBuffers answering as a volume whose flush fails with a given error.
+struct FlushFails {
+  static DWORD error;
+  static int calls;
+  static BOOL WINAPI Flush(HANDLE) {
+    ++calls;
+    SetLastError(error);
+    return FALSE;
+  }
+};
+DWORD FlushFails::error = 0;
+int FlushFails::calls = 0;
+
+// Some volumes cannot flush at all, and the replacement still takes place;
+// any other flush error is a write that failed, and the old file stays as
+// it was, with no temporary left.
+TEST(Win32PlatformReplace, FlushErrorsStopTheReplacementUnlessTheVolumeCannotFlush) {
+  const std::vector<uint8_t> old = {'B', 'M', 0, 0, 0xFF, 0x80, 0, 7};
+  const std::vector<uint8_t> fresh(70'000, 0x5A);
+  struct Case {
+    DWORD error;
+    bool replaced;
+  } cases[] = {
+      {ERROR_INVALID_FUNCTION, true}, {ERROR_NOT_SUPPORTED, true}, {ERROR_DISK_FULL, false},
+      {ERROR_NETNAME_DELETED, false}, {ERROR_WRITE_FAULT, false},
+  };
+  Win32Platform platform;
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const std::wstring target = folder.wfile(L"VL_temp.bmp");
+    ASSERT_TRUE(WriteBytes(target, old));
+    FlushFails::error = c.error;
+    FlushFails::calls = 0;
+    bool result = false;
+    {
+      ImportRedirect flush("FlushFileBuffers", reinterpret_cast<void*>(&FlushFails::Flush));
+      ASSERT_TRUE(flush.active());
+      result = ReplaceWholeFile(platform, folder.file(L"VL_temp.bmp"), fresh);
+    }
+    EXPECT_EQ(FlushFails::calls, 1) << c.error;
+    EXPECT_EQ(result, c.replaced) << c.error;
+    EXPECT_EQ(ReadBytes(target), c.replaced ? fresh : old) << c.error;
+    EXPECT_EQ(FolderEntries(folder.wpath()), std::vector<std::wstring>{L"VL_temp.bmp"}) << c.error;
+  }
+}
+
+// A second change run that starts while the first is committing (two log-on
+// entries, a change started by hand) sweeps replacements before it writes
+// its own. Here it starts at the moment the first run's file is closed, the
+// first moment that file could be deleted: the first run's change must
+// still land whole, and the second run's after it.
+struct SecondRun {
+  static Win32Platform* platform;
+  static std::string target;
+  static ImportRedirect* close;
+  static std::unique_ptr<FileWriter> writer;
+  static bool started;
+  static DWORD WINAPI OtherProcessId() { return 4242; }
+  static BOOL WINAPI CloseThenStart(HANDLE handle) {
+    const BOOL closed = close->original<BOOL(WINAPI*)(HANDLE)>()(handle);
+    if (!started) {
+      started = true;
+      ImportRedirect pid("GetCurrentProcessId", reinterpret_cast<void*>(&OtherProcessId));
+      if (pid.active()) writer = platform->BeginReplaceFile(target, 3);
+    }
+    return closed;
+  }
+};
+Win32Platform* SecondRun::platform = nullptr;
+std::string SecondRun::target;
+ImportRedirect* SecondRun::close = nullptr;
+std::unique_ptr<FileWriter> SecondRun::writer;
+bool SecondRun::started = false;
+
+TEST(Win32PlatformReplace, ASecondRunStartingDuringACommitTakesNothingAway) {
   TempFolder folder;
   const std::wstring target = folder.wfile(L"VL_temp.bmp");
   ASSERT_TRUE(WriteBytes(target, Bytes("old")));
+  const std::vector<uint8_t> first(100'000, 0xA5);
   Win32Platform platform;
+  SecondRun::platform = &platform;
+  SecondRun::target = folder.file(L"VL_temp.bmp");
+  SecondRun::started = false;
+
+  std::unique_ptr<FileWriter> writer = platform.BeginReplaceFile(SecondRun::target, first.size());
+  ASSERT_TRUE(writer && writer->Write(0, first.data(), first.size()));
+  bool committed = false;
   {
-    FlushRefused refused;
-    ASSERT_TRUE(refused.active());
-    EXPECT_TRUE(ReplaceWholeFile(platform, folder.file(L"VL_temp.bmp"), Bytes("new")));
+    ImportRedirect close("CloseHandle", reinterpret_cast<void*>(&SecondRun::CloseThenStart));
+    ASSERT_TRUE(close.active());
+    SecondRun::close = &close;
+    committed = writer->Commit();
+    SecondRun::close = nullptr;
   }
-  EXPECT_GT(FlushRefused::calls, 0);
+  writer.reset();
+  const std::unique_ptr<FileWriter> second = std::move(SecondRun::writer);
+  ASSERT_TRUE(SecondRun::started);
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(committed);
+  EXPECT_EQ(ReadBytes(target), first);
+  EXPECT_EQ(FolderEntries(folder.wpath()),
+            (std::vector<std::wstring>{L"VL_temp.bmp", L"VL_temp.bmp.4242.tmp"}));
+
+  EXPECT_TRUE(second->Write(0, Bytes("new").data(), 3) && second->Commit());
   EXPECT_EQ(ReadBytes(target), Bytes("new"));
   EXPECT_EQ(FolderEntries(folder.wpath()), std::vector<std::wstring>{L"VL_temp.bmp"});
 }
