@@ -10,6 +10,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -43,12 +44,18 @@ bool WriteScreenBmp(HANDLE file, DWORD width, DWORD height) {
 
 bool ReplaceWithScreenBmp(const std::wstring& target, DWORD width, DWORD height) {
   const std::wstring temp = target + L".tmp";
-  HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = WriteScreenBmp(file, width, height);
-  if (ok) FlushFileBuffers(file);
-  ok = CloseHandle(file) && ok;
-  ok = ok && MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  bool ok = WriteScreenBmp(file, width, height) && FlushFileBuffers(file);
+  // Renamed while still open, as the program renames its bitmap.
+  std::vector<BYTE> info(sizeof(FILE_RENAME_INFO) + (target.size() + 1) * sizeof(wchar_t));
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(info.data());
+  rename->ReplaceIfExists = TRUE;
+  rename->FileNameLength = DWORD(target.size() * sizeof(wchar_t));
+  std::memcpy(rename->FileName, target.c_str(), (target.size() + 1) * sizeof(wchar_t));
+  ok = ok && SetFileInformationByHandle(file, FileRenameInfo, rename, DWORD(info.size()));
+  CloseHandle(file);
   if (!ok) DeleteFileW(temp.c_str());
   return ok;
 }

@@ -154,8 +154,11 @@ class ReplacementFile final : public FileWriter {
     // must not replace a good one.
     if (!FlushFileBuffers(file_.get()) && !VolumeCannotFlush(GetLastError())) return ok_ = false;
     if (!RenameOver(file_.get(), target_)) return ok_ = false;
+    // The target now holds the whole file, flushed: that stands whatever the
+    // close answers.
     committed_ = true;
-    return ok_ = file_.Close();
+    file_.Close();
+    return true;
   }
 
  private:
