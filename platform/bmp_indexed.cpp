@@ -28,7 +28,7 @@ class ByteStream {
   bool Fill() {
     const uint64_t left = end_ > at_ ? end_ - at_ : 0;
     const size_t n = size_t(std::min<uint64_t>(kChunk, left));
-    chunk_.resize(kChunk);
+    if (chunk_.size() < n) chunk_.resize(n);  // a band's codes may be a few bytes
     if (n == 0 || !source_.ReadAt(at_, chunk_.data(), n)) {
       end_ = at_;
       return false;

@@ -84,7 +84,8 @@ BmpRead ReadBmpLayout(ByteSource& in, BmpLayout& out) {
       at += compression == kAlphaBitFields ? 16 : 12;
     }
     for (int i = 0; i < 3; ++i) l.masks[size_t(i)] = Le32(masks + 4 * i);
-  } else if (l.Indexed()) {
+  }
+  if (l.Indexed()) {
     // Indices past a short table are black, as on a black surface where
     // they draw nothing.
     const uint32_t most = 1u << l.bits;
@@ -99,7 +100,9 @@ BmpRead ReadBmpLayout(ByteSource& in, BmpLayout& out) {
       l.colours[i] = uint32_t(e[0]) | uint32_t(e[1]) << 8 | uint32_t(e[2]) << 16;
     }
   } else {
-    at += uint64_t(used) * 4;  // a table that only suggests colours for a palette screen
+    // A table that only suggests colours for a palette screen, after the
+    // masks of bit fields.
+    at += uint64_t(used) * 4;
   }
   const uint32_t stated = Le32(h + 10);
   l.bitsAt = stated != 0 ? stated : at;

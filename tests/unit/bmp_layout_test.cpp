@@ -71,6 +71,11 @@ Bytes Entries(std::vector<uint32_t> rgb, int entry = 4) {
   return v;
 }
 
+Bytes Concat(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 std::vector<uint32_t> Padded(std::vector<uint32_t> colours, size_t to) {
   colours.resize(to, 0);
   return colours;
@@ -119,6 +124,9 @@ TEST(BmpLayoutTest, ReadsEveryHeaderForm) {
       {"info, 16-bit bit fields, masks after the header",
        {40, 3, 3, 16, 3, 0, 0, masksAfter},
        {3, 3, false, 16, BmpCoding::BitFields, {0xF800, 0x07E0, 0x001F}, {}, 14 + 40 + 12, 8}},
+      {"info, 16-bit bit fields, a suggested table after the masks",
+       {40, 3, 3, 16, 3, 2, 0, Concat(masksAfter, Entries({1, 2}))},
+       {3, 3, false, 16, BmpCoding::BitFields, {0xF800, 0x07E0, 0x001F}, {}, 14 + 40 + 12 + 8, 8}},
       {"info, 32-bit alpha bit fields: four masks after the header",
        {40, 2, -2, 32, 6, 0, 0, alphaMasksAfter},
        {2, 2, true, 32, BmpCoding::BitFields, {0xF800, 0x07E0, 0x001F}, {}, 14 + 40 + 16, 8}},
