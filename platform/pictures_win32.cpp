@@ -1,6 +1,6 @@
 // Win32Platform: decoding pictures (BMP, JPEG, GIF's first frame) with WIC,
-// and the bitmaps that WIC refuses with GDI, from a file or from a texture
-// resource.
+// bitmaps of colour indices with the portable reader and the bitmaps that
+// WIC refuses with GDI, from a file or from a texture resource.
 #include "platform/platform_win32.h"
 
 #include <algorithm>
@@ -132,9 +132,16 @@ class WicReader final : public GuardedReader {
 
 // The size comes from the header before any decoder sees the stream: some
 // decoders (Wine's among them) decode every pixel as soon as they open it.
+// Bitmaps of colour indices are read here, never by a decoder, and a
+// bitmap whose layout is damaged goes to none.
 std::unique_ptr<PictureReader> Win32Platform::Open(IStream* stream) {
   PictureSize stated;
   if (!ReadPictureSize(stream, stated) || !SizeAllowed(stated.width, stated.height)) return nullptr;
+  StreamSource source(stream);
+  BmpLayout bmp;
+  const BmpRead layout = ReadBmpLayout(source, bmp);
+  if (layout == BmpRead::Refused) return nullptr;
+  if (layout == BmpRead::Layout && bmp.Indexed()) return OpenIndexedBmp(stream, bmp);
   LARGE_INTEGER start{};
   if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr))) return nullptr;
   if (!wic_) wic_ = std::make_unique<WicSession>();
@@ -143,8 +150,8 @@ std::unique_ptr<PictureReader> Win32Platform::Open(IStream* stream) {
     if (wic->Open(wic_->factory(), stream, stated)) return wic;
   }
   // Windows draws every bitmap with GDI, which takes some that WIC refuses.
-  if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr))) return nullptr;
-  return OpenBmpWithGdi(stream);
+  if (layout != BmpRead::Layout) return nullptr;
+  return OpenBmpWithGdi(stream, bmp);
 }
 
 bool Win32Platform::Decode(IStream* stream, Image& out) {

@@ -2,7 +2,10 @@
 // every way of fitting, checked by what the program leaves behind.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/e2e/e2e_support.h"
+#include "tests/fixtures/bmp_makers.h"
 #include "tests/fixtures/picture_makers.h"
 
 namespace vistrel::e2e {
@@ -195,6 +198,11 @@ TEST_F(ChangeRun, PicturesThatDoNotLoadEndTheRunWithNothingChanged) {
       {L"enorme.bmp", huge},
       {L"sem-cores.gif", Text(testing::MakeGif({8, 8, 0, 0, 8, 8, {0xFF0000, 0x0000FF}, true, true,
                                                 [](int x, int) { return x % 2; }}))},
+      // Run-length codes stated top-down, which the format does not allow.
+      {L"rle-de-cima.bmp",
+       Text(testing::MakeBmpRle(
+           8, -4, {0xFF0000, 0x0000FF},
+           testing::RleStream(8).Run(8, 1).EndOfLine().Run(8, 0).EndOfBitmap()))},
   };
   for (const auto& [name, bytes] : files) {
     SetUp();
@@ -245,6 +253,64 @@ TEST_F(ChangeRun, PicturesFromOtherProgramsBecomeTheWallpaperWhole) {
   const Image jpeg = ReadBmp(ReadBytes(bitmap));
   EXPECT_EQ(jpeg.width, 16);
   EXPECT_EQ(jpeg.height, 8);
+}
+
+// Bitmaps of colour indices become the wallpaper pixel for pixel: what
+// run-length codes skip (a delta, an end of line, the end of the bitmap) is
+// black, as is an index past a short colour table; the same on every run.
+TEST_F(ChangeRun, BitmapsOfColourIndicesBecomeTheWallpaperPixelForPixel) {
+  const std::vector<uint32_t> colours = {0x102030, 0xFF0000, 0x00FF00,
+                                         0x0000FF, 0xFFFF00, 0x00FFFF};
+  // 64 x 48: each row from the bottom 16 pixels, a delta 16 right, 16 more
+  // and the end of the line, for 40 rows; then the end of the bitmap.
+  testing::RleStream rle8(8);
+  for (int r = 0; r < 40; ++r) rle8.Run(16, 1 + r % 5).Delta(16, 0).Run(16, r % 2).EndOfLine();
+  rle8.EndOfBitmap();
+  const auto rle8Want = [&](int x, int y) {
+    const int r = 47 - y;
+    if (r >= 40) return 0u;
+    if (x < 16) return colours[size_t(1 + r % 5)];
+    return x >= 32 && x < 48 ? colours[size_t(r % 2)] : 0u;
+  };
+  // 4-bit, 37 x 9, a table of three colours: indices 3 to 15 black.
+  const auto index4 = [](int x, int y) { return (x + 5 * y) % 16; };
+  const auto short4Want = [&](int x, int y) {
+    const int i = index4(x, y);
+    return i < 3 ? colours[size_t(i)] : 0u;
+  };
+  struct Case {
+    const wchar_t* name;
+    std::vector<uint8_t> bytes;
+    int width, height;
+    std::function<uint32_t(int, int)> want;
+    int runs;
+  } cases[] = {
+      {L"rle8.bmp", testing::MakeBmpRle(64, 48, colours, rle8), 64, 48, rle8Want, 2},
+      {L"tabela-curta.bmp",
+       testing::MakeBmpIndexed(37, 9, 4, {colours.begin(), colours.begin() + 3}, index4), 37, 9,
+       short4Want, 1},
+  };
+  for (const Case& c : cases) {
+    const std::string name(c.name, c.name + wcslen(c.name));
+    for (int run = 0; run < c.runs; ++run) {
+      SetUp();
+      ASSERT_TRUE(WriteBytes(pics + L"\\" + c.name, Text(c.bytes)));
+      Settings("1", "False", "True");  // centred without background: the picture itself
+      RunT();
+      const Image bmp = ReadBmp(ReadBytes(bitmap));
+      ASSERT_EQ(bmp.width, c.width) << name;
+      ASSERT_EQ(bmp.height, c.height) << name;
+      int wrong = 0;
+      for (int y = 0; y < c.height; ++y) {
+        for (int x = 0; x < c.width; ++x) {
+          if (bmp.at(x, y) != c.want(x, y) && wrong++ < 3)
+            ADD_FAILURE() << name << " run " << run << " at " << x << "," << y << ": " << std::hex
+                          << bmp.at(x, y);
+        }
+      }
+      EXPECT_EQ(wrong, 0) << name << " run " << run;
+    }
+  }
 }
 
 // A run that died while writing left its replacement bitmap behind; the

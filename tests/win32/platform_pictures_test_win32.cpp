@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/picture_header_win32.h"
 #include "platform/platform_win32.h"
 #include "platform/text_win32.h"
+#include "tests/fixtures/bmp_makers.h"
 #include "tests/fixtures/picture_bytes.h"
 #include "tests/fixtures/picture_makers.h"
 #include "tests/support/whole_image.h"
@@ -349,6 +351,174 @@ TEST_F(Win32PicturesFromOtherPrograms, BitmapsWithBitFieldsShowTheirColours) {
       EXPECT_EQ(row, std::vector<uint32_t>(&image.pixels[size_t(y) * 7], &image.pixels[size_t(y) * 7 + 7]))
           << c.name << " row " << y;
     }
+  }
+}
+
+// Sixteen colours for bitmaps of colour indices, none black (index 0 neither),
+// so that a black pixel is one that the file leaves out.
+const std::vector<uint32_t> kIndexColours = {
+    0x102030, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF, 0x808080,
+    0xFFFFFF, 0x800000, 0x008000, 0x000080, 0x808000, 0x008080, 0x800080, 0xC0C0C0};
+
+// The picture read through the seam twice: whole, over a buffer of one
+// colour, and in bands of seven rows over another. A pixel that the reader
+// leaves unwritten shows as a difference, or as one of these colours.
+std::vector<Image> ReadTwice(Platform& platform, const std::string& path) {
+  std::vector<Image> runs;
+  for (const int band : {0, 7}) {
+    const std::unique_ptr<PictureReader> reader = platform.OpenPicture(path);
+    if (!reader) return {};
+    Image image(reader->Width(), reader->Height(), band ? 0xA5A5A5u : 0x5A5A5Au);
+    for (int y = 0; y < image.height; y += band ? band : image.height) {
+      const int rows = band ? std::min(band, image.height - y) : image.height;
+      if (!reader->ReadRows(y, rows, &image.pixels[size_t(y) * size_t(image.width)])) return {};
+    }
+    runs.push_back(std::move(image));
+  }
+  return runs;
+}
+
+// Counts the pixels that differ from want(x, y), reporting the first few.
+int WrongPixels(const Image& image, const std::function<uint32_t(int, int)>& want,
+                const std::string& name) {
+  int wrong = 0;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (image.at(x, y) != want(x, y) && wrong++ < 3) {
+        ADD_FAILURE() << name << " at " << x << "," << y << ": " << std::hex << image.at(x, y)
+                      << " instead of " << want(x, y);
+      }
+    }
+  }
+  return wrong;
+}
+
+// Run-length bitmaps whose codes skip pixels: a delta, an end of line before
+// the row's end, an end of bitmap before the top. What they skip is black,
+// the same on every run.
+TEST_F(Win32PicturesFromOtherPrograms, RunLengthSkipsAreBlack) {
+  const std::vector<uint32_t>& c = kIndexColours;
+  using Stream = testing::RleStream;
+  // Each row: 16 pixels, a delta 16 to the right, 16 more, the end of the line.
+  const auto deltaInRow = [](Stream& s, int, int h) {
+    for (int r = 0; r < h; ++r) {
+      s.Run(16, 1 + r % 7, 1 + r % 7).Delta(16, 0).Run(16, 8 + r % 7, 8 + r % 7).EndOfLine();
+    }
+    s.EndOfBitmap();
+  };
+  const auto deltaInRowIndex = [](int x, int r) {
+    if (x < 16) return 1 + r % 7;
+    return x >= 32 && x < 48 ? 8 + r % 7 : -1;
+  };
+  struct Case {
+    std::string name;
+    int width, height;
+    std::function<void(Stream&, int width, int height)> write;
+    // Each pixel's index by its row from the bottom; -1 where skipped.
+    std::function<int(int x, int row)> index;
+  };
+  const Case cases[] = {
+      {"delta within the row", 64, 48, deltaInRow, deltaInRowIndex},
+      {"delta within the row, wide", 1000, 3, deltaInRow, deltaInRowIndex},
+      // Every third row: 10 pixels, a delta 5 right and two rows up, 10 more.
+      {"delta over rows", 64, 48,
+       [](Stream& s, int, int h) {
+         for (int r = 0; r + 2 < h; r += 3) {
+           s.Run(10, 1 + r % 7, 1 + r % 7).Delta(5, 2).Run(10, 8 + r % 7, 8 + r % 7).EndOfLine();
+         }
+         s.EndOfBitmap();
+       },
+       [](int x, int r) {
+         if (r % 3 == 0) return x < 10 ? 1 + r % 7 : -1;
+         if (r % 3 == 2) return x >= 15 && x < 25 ? 8 + (r - 2) % 7 : -1;
+         return -1;
+       }},
+      // Rows of every length, each ended early.
+      {"end of line", 64, 48,
+       [](Stream& s, int, int h) {
+         for (int r = 0; r < h; ++r) s.Run(1 + r * 5 % 63, 1 + r % 15, 1 + r % 15).EndOfLine();
+         s.EndOfBitmap();
+       },
+       [](int x, int r) { return x < 1 + r * 5 % 63 ? 1 + r % 15 : -1; }},
+      // Twenty whole rows, then half a row and the end of the bitmap.
+      {"end of bitmap", 64, 48,
+       [](Stream& s, int w, int) {
+         for (int r = 0; r < 20; ++r) s.Run(w, 1 + r % 15, 1 + r % 15).EndOfLine();
+         s.Run(30, 3, 3).EndOfBitmap();
+       },
+       [](int x, int r) {
+         if (r < 20) return 1 + r % 15;
+         return r == 20 && x < 30 ? 3 : -1;
+       }},
+  };
+  for (const Case& k : cases) {
+    for (const int bits : {8, 4}) {
+      const std::string name = k.name + (bits == 8 ? " (RLE8)" : " (RLE4)");
+      testing::RleStream stream(bits);
+      k.write(stream, k.width, k.height);
+      ASSERT_TRUE(
+          WriteBytes(folder.wfile(L"rle.bmp"), testing::MakeBmpRle(k.width, k.height, c, stream)));
+      const std::vector<Image> runs = ReadTwice(platform, folder.file(L"rle.bmp"));
+      ASSERT_EQ(runs.size(), 2u) << name;
+      ASSERT_EQ(runs[0].width, k.width) << name;
+      ASSERT_EQ(runs[0].height, k.height) << name;
+      const auto want = [&](int x, int y) {
+        const int i = k.index(x, k.height - 1 - y);
+        return i < 0 ? 0u : c[size_t(i)];
+      };
+      EXPECT_EQ(WrongPixels(runs[0], want, name), 0) << name;
+      EXPECT_EQ(WrongPixels(runs[1], want, name + ", in bands"), 0) << name;
+    }
+  }
+}
+
+// A run-length bitmap that states itself top-down, which the format does not
+// allow, is refused rather than drawn upside down.
+TEST_F(Win32PicturesFromOtherPrograms, TopDownRunLengthBitmapsAreRefused) {
+  for (const int bits : {8, 4}) {
+    testing::RleStream stream(bits);
+    for (int r = 0; r < 6; ++r) stream.Run(8, 1 + r, 1 + r).EndOfLine();
+    stream.EndOfBitmap();
+    ASSERT_TRUE(WriteBytes(folder.wfile(L"top-down.bmp"),
+                           testing::MakeBmpRle(8, -6, kIndexColours, stream)));
+    Image image;
+    EXPECT_FALSE(LoadWholePicture(platform, folder.file(L"top-down.bmp"), image)) << bits;
+    EXPECT_TRUE(image.empty()) << bits;
+  }
+}
+
+// Bitmaps of 1, 4 and 8 bits a pixel show their table's colours, bottom-up
+// or top-down; an index past a short table is black, the same on every run.
+TEST_F(Win32PicturesFromOtherPrograms, ColourIndicesPastTheTableAreBlack) {
+  struct Case {
+    const char* name;
+    int bits;
+    size_t colours;  // the table's length
+    bool topDown;
+  } cases[] = {
+      {"8-bit, 3 colours", 8, 3, false}, {"8-bit, 16 colours, top-down", 8, 16, true},
+      {"4-bit, 2 colours", 4, 2, false}, {"4-bit, 16 colours", 4, 16, false},
+      {"1-bit, 1 colour", 1, 1, false},  {"1-bit, 2 colours, top-down", 1, 2, true},
+  };
+  constexpr int kWidth = 37, kHeight = 9;  // rows that end inside a byte and pad to 32 bits
+  for (const Case& k : cases) {
+    const int count = 1 << k.bits;
+    const auto index = [&](int x, int y) { return (x + 11 * y) % count; };
+    std::vector<uint32_t> table(k.colours);
+    for (size_t i = 0; i < k.colours; ++i) table[i] = kIndexColours[i % 16];
+    ASSERT_TRUE(
+        WriteBytes(folder.wfile(L"indexed.bmp"),
+                   testing::MakeBmpIndexed(kWidth, kHeight, k.bits, table, index, k.topDown)));
+    const std::vector<Image> runs = ReadTwice(platform, folder.file(L"indexed.bmp"));
+    ASSERT_EQ(runs.size(), 2u) << k.name;
+    ASSERT_EQ(runs[0].width, kWidth) << k.name;
+    ASSERT_EQ(runs[0].height, kHeight) << k.name;
+    const auto want = [&](int x, int y) {
+      const size_t i = size_t(index(x, y));
+      return i < k.colours ? table[i] : 0u;
+    };
+    EXPECT_EQ(WrongPixels(runs[0], want, k.name), 0) << k.name;
+    EXPECT_EQ(WrongPixels(runs[1], want, std::string(k.name) + ", in bands"), 0) << k.name;
   }
 }
 

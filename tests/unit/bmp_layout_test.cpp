@@ -1,0 +1,202 @@
+#include "platform/bmp_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vistrel {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Put16(Bytes& v, uint32_t x) {
+  v.push_back(uint8_t(x));
+  v.push_back(uint8_t(x >> 8));
+}
+void Put32(Bytes& v, uint32_t x) {
+  Put16(v, x);
+  Put16(v, x >> 16);
+}
+
+// A bitmap's headers as a test states them; what follows them is `after`.
+struct Header {
+  uint32_t size = 40;  // 12: core
+  int32_t width = 5, height = 3;
+  int bits = 8;
+  uint32_t compression = 0;
+  uint32_t used = 0;
+  uint32_t bitsAt = 0;               // as the file header states it
+  Bytes after;                       // masks, table, pixels
+  std::vector<uint32_t> masks = {};  // in the header from 52 bytes on
+};
+
+Bytes Make(const Header& h) {
+  Bytes v = {'B', 'M'};
+  Put32(v, 0);  // file size: read by nobody
+  Put32(v, 0);
+  Put32(v, h.bitsAt);
+  Put32(v, h.size);
+  if (h.size == 12) {
+    Put16(v, uint32_t(h.width));
+    Put16(v, uint32_t(h.height));
+    Put16(v, 1);
+    Put16(v, uint32_t(h.bits));
+  } else {
+    Put32(v, uint32_t(h.width));
+    Put32(v, uint32_t(h.height));
+    Put16(v, 1);
+    Put16(v, uint32_t(h.bits));
+    Put32(v, h.compression);
+    Put32(v, 0xDEADBEEF);  // image size: read by nobody
+    Put32(v, 2835);
+    Put32(v, 2835);
+    Put32(v, h.used);
+    Put32(v, 7);  // important colours
+    for (uint32_t m : h.masks) Put32(v, m);
+    v.resize(14 + h.size, 0x5A);  // the rest of a larger header: colour space, gamma, profile
+  }
+  v.insert(v.end(), h.after.begin(), h.after.end());
+  return v;
+}
+
+// Table entries: blue, green, red (and a fourth byte in the info headers).
+Bytes Entries(std::vector<uint32_t> rgb, int entry = 4) {
+  Bytes v;
+  for (uint32_t c : rgb) {
+    v.insert(v.end(), {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)});
+    if (entry == 4) v.push_back(0xEE);  // reserved: read by nobody
+  }
+  return v;
+}
+
+Bytes Concat(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+std::vector<uint32_t> Padded(std::vector<uint32_t> colours, size_t to) {
+  colours.resize(to, 0);
+  return colours;
+}
+
+BmpRead Read(const Bytes& bytes, BmpLayout& layout) {
+  BufferSource source(bytes.data(), bytes.size());
+  return ReadBmpLayout(source, layout);
+}
+
+TEST(BmpLayoutTest, ReadsEveryHeaderForm) {
+  const std::vector<uint32_t> three = {0x112233, 0x445566, 0x778899};
+  Bytes masksAfter;
+  for (uint32_t m : {0xF800u, 0x07E0u, 0x001Fu}) Put32(masksAfter, m);
+  Bytes alphaMasksAfter = masksAfter;
+  Put32(alphaMasksAfter, 0xFF000000u);
+  struct Case {
+    const char* name;
+    Header header;
+    BmpLayout want;
+  } cases[] = {
+      {"info, 8 bits, a table of three",
+       {40, 5, 3, 8, 0, 3, 0, Entries(three)},
+       {5, 3, false, 8, BmpCoding::Plain, {}, Padded(three, 256), 14 + 40 + 12, 8}},
+      {"info, 8 bits, a full table (colours used 0)",
+       {40, 4, 2, 8, 0, 0, 1078, Entries(Padded(three, 256))},
+       {4, 2, false, 8, BmpCoding::Plain, {}, Padded(three, 256), 1078, 4}},
+      {"info, 4 bits, more colours used than the bits name",
+       {40, 9, 1, 4, 0, 300, 0, Entries(Padded(three, 16))},
+       {9, 1, false, 4, BmpCoding::Plain, {}, Padded(three, 16), 14 + 40 + 64, 8}},
+      {"core, 4 bits: always a full table of three-byte entries",
+       {12, 33, 7, 4, 0, 0, 0, Entries(Padded(three, 16), 3)},
+       {33, 7, false, 4, BmpCoding::Plain, {}, Padded(three, 16), 14 + 12 + 48, 20}},
+      {"core, 24 bits",
+       {12, 3, 2, 24, 0, 0, 0, {}},
+       {3, 2, false, 24, BmpCoding::Plain, {}, {}, 26, 12}},
+      {"V5, 1 bit, top-down, its pixels where the file header says",
+       {124, 70, -2, 1, 0, 2, 500, Entries({0xFFFFFF, 0x000001})},
+       {70, 2, true, 1, BmpCoding::Plain, {}, {0xFFFFFF, 0x000001}, 500, 12}},
+      {"info, RLE8",
+       {40, 64, 48, 8, 1, 2, 0, Entries({1, 2})},
+       {64, 48, false, 8, BmpCoding::Rle8, {}, Padded({1, 2}, 256), 14 + 40 + 8, 64}},
+      {"V4, RLE4",
+       {108, 5, 3, 4, 2, 1, 0, Entries({0x0000FF})},
+       {5, 3, false, 4, BmpCoding::Rle4, {}, Padded({0x0000FF}, 16), 14 + 108 + 4, 4}},
+      {"info, 16-bit bit fields, masks after the header",
+       {40, 3, 3, 16, 3, 0, 0, masksAfter},
+       {3, 3, false, 16, BmpCoding::BitFields, {0xF800, 0x07E0, 0x001F}, {}, 14 + 40 + 12, 8}},
+      {"info, 16-bit bit fields, a suggested table after the masks",
+       {40, 3, 3, 16, 3, 2, 0, Concat(masksAfter, Entries({1, 2}))},
+       {3, 3, false, 16, BmpCoding::BitFields, {0xF800, 0x07E0, 0x001F}, {}, 14 + 40 + 12 + 8, 8}},
+      {"info, 32-bit alpha bit fields: four masks after the header",
+       {40, 2, -2, 32, 6, 0, 0, alphaMasksAfter},
+       {2, 2, true, 32, BmpCoding::BitFields, {0xF800, 0x07E0, 0x001F}, {}, 14 + 40 + 16, 8}},
+      {"V3, bit fields in the header",
+       {56, 2, 2, 32, 3, 0, 0, {}, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}},
+       {2, 2, false, 32, BmpCoding::BitFields, {0xFF0000, 0xFF00, 0xFF}, {}, 14 + 56, 8}},
+      {"V4, 24 bits, masks that plain pixels ignore, a suggested table",
+       {108, 2, 2, 24, 0, 2, 0, Entries({1, 2}), {1, 2, 3, 4}},
+       {2, 2, false, 24, BmpCoding::Plain, {}, {}, 14 + 108 + 8, 8}},
+  };
+  for (const Case& c : cases) {
+    BmpLayout got;
+    ASSERT_EQ(Read(Make(c.header), got), BmpRead::Layout) << c.name;
+    EXPECT_EQ(got.width, c.want.width) << c.name;
+    EXPECT_EQ(got.height, c.want.height) << c.name;
+    EXPECT_EQ(got.topDown, c.want.topDown) << c.name;
+    EXPECT_EQ(got.bits, c.want.bits) << c.name;
+    EXPECT_EQ(got.coding, c.want.coding) << c.name;
+    EXPECT_EQ(got.masks, c.want.masks) << c.name;
+    EXPECT_EQ(got.colours, c.want.colours) << c.name;
+    EXPECT_EQ(got.bitsAt, c.want.bitsAt) << c.name;
+    EXPECT_EQ(got.stride, c.want.stride) << c.name;
+  }
+}
+
+// Damage, and layouts the format does not allow, are refused; kinds that
+// decoders may know better are left to them.
+TEST(BmpLayoutTest, RefusesDamageAndLeavesOtherKindsToDecoders) {
+  const Bytes table = Entries(Padded({1}, 256));
+  Bytes masks;
+  for (uint32_t m : {0xFF0000u, 0xFF00u, 0xFFu}) Put32(masks, m);
+  const Bytes cutTable = Make({40, 5, 3, 8, 0, 0, 0, Bytes(table.begin(), table.end() - 1)});
+  const Bytes cutMasks = Make({40, 5, 3, 32, 3, 0, 0, Bytes(masks.begin(), masks.end() - 1)});
+  const Bytes whole = Make({124, 5, 3, 24, 0, 0, 0, {}});
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    BmpRead want;
+  } cases[] = {
+      {"top-down RLE8", Make({40, 5, -3, 8, 1, 0, 0, table}), BmpRead::Refused},
+      {"top-down RLE4", Make({40, 5, -3, 4, 2, 0, 0, table}), BmpRead::Refused},
+      {"RLE8 of 4 bits", Make({40, 5, 3, 4, 1, 0, 0, table}), BmpRead::Refused},
+      {"RLE4 of 8 bits", Make({40, 5, 3, 8, 2, 0, 0, table}), BmpRead::Refused},
+      {"no columns", Make({40, 0, 3, 24, 0, 0, 0, {}}), BmpRead::Refused},
+      {"negative width", Make({40, -5, 3, 24, 0, 0, 0, {}}), BmpRead::Refused},
+      {"no rows", Make({40, 5, 0, 24, 0, 0, 0, {}}), BmpRead::Refused},
+      {"the lowest height", Make({40, 5, INT32_MIN, 24, 0, 0, 0, {}}), BmpRead::Refused},
+      {"no core rows", Make({12, 5, 0, 24, 0, 0, 0, {}}), BmpRead::Refused},
+      {"cut in the header", Bytes(whole.begin(), whole.end() - 1), BmpRead::Refused},
+      {"cut in the table", cutTable, BmpRead::Refused},
+      {"cut in the masks", cutMasks, BmpRead::Refused},
+      {"not a bitmap",
+       {'M', 'B', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 0, 0, 0},
+       BmpRead::Unknown},
+      {"cut before the header's size",
+       {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 0, 0},
+       BmpRead::Unknown},
+      {"OS/2 2.x header", Make({64, 5, 3, 24, 0, 0, 0, {}}), BmpRead::Unknown},
+      {"JPEG inside", Make({40, 5, 3, 0, 4, 0, 0, {}}), BmpRead::Unknown},
+      {"PNG inside", Make({40, 5, 3, 0, 5, 0, 0, {}}), BmpRead::Unknown},
+      {"2 bits a pixel", Make({40, 5, 3, 2, 0, 0, 0, table}), BmpRead::Unknown},
+      {"24-bit bit fields", Make({40, 5, 3, 24, 3, 0, 0, masks}), BmpRead::Unknown},
+  };
+  for (const Case& c : cases) {
+    BmpLayout got;
+    got.width = 77;
+    EXPECT_EQ(Read(c.bytes, got), c.want) << c.name;
+    EXPECT_EQ(got.width, 77) << c.name << ": the layout is left as it was";
+  }
+}
+
+}  // namespace
+}  // namespace vistrel
