@@ -393,19 +393,17 @@ TEST(GifFirstImageTest, WhatFollowsTheFirstImageIsLeftOut) {
       {40, 30, 0, 0, 40, 30, {0xFF0000, 0x00FF00, 0x0000FF}, true, false, [](int x, int y) {
          return (x + y) % 3;
        }});
-  const Bytes body(gif.begin(), gif.end() - 1);  // without its trailer
   const Bytes one = FirstImage(gif);
   ASSERT_FALSE(one.empty());
-  const Bytes tiny = {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0};
-  const Bytes huge = {0x2C, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 2, 2, 0x44, 0x01, 0};
-  const Bytes control = {0x21, 0xF9, 4, 0x01,
-                         0,    0,    1, 0};  // for the next frame: index 1 transparent
+  const Bytes control = {0x21, 0xF9, 4, 0x01, 0, 0, 1, 0};  // for a next frame: index 1 transparent
   const Bytes cases[] = {
-      body + Repeat(tiny, 100000) + Bytes{0x3B},
-      body + Bytes{0x99, 0x12, 0x34, 0x3B},
-      body + huge + Bytes{0x3B},
-      body + control + Bytes{0x21, 0xFE, 3, 'a', 'b', 'c', 0} + tiny + Bytes{0x3B},
-      body,
+      testing::GifFollowedBy(gif, testing::GifAfterFirstImage(testing::GifAfter::ManyFrames)),
+      testing::GifFollowedBy(gif, testing::GifAfterFirstImage(testing::GifAfter::Damage)),
+      testing::GifFollowedBy(gif, testing::GifAfterFirstImage(testing::GifAfter::HugeFrame)),
+      testing::GifFollowedBy(gif,
+                             control + Bytes{0x21, 0xFE, 3, 'a', 'b', 'c', 0} +
+                                 testing::GifAfterFirstImage(testing::GifAfter::ManyFrames, 1)),
+      Bytes(gif.begin(), gif.end() - 1),  // no trailer
   };
   for (const Bytes& c : cases) EXPECT_EQ(FirstImage(c), one) << c.size();
 }
