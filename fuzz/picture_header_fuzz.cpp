@@ -7,17 +7,18 @@
 // - headers made here from the input, whose answer is known by construction:
 //   BMP with a core, info, V4 or V5 header; JPEG with any number of other
 //   segments, fill bytes and stray bytes before its frame header, then scans
-//   (a few, or near the scan limit) among other segments, perhaps an end and
-//   more after it; GIF with extensions before its first frame (graphic
-//   control ones among them), which may stand anywhere on the screen or be
-//   larger than it, with a colour table or (refused) none, then its data in
-//   sub-blocks. Some of their bytes are then changed, and the file may be
-//   cut short. Where only bytes that play no part were changed, the answer
-//   must be the one it was made with, whole or cut after the header (a JPEG
-//   of more scans than the limit before the cut refused); a file cut before
-//   its size is refused. A made GIF left as it was gives its first image:
-//   its table padded with black, its last control extension, its
-//   descriptor, and as much of its data as the cut leaves.
+//   over one to four components (a few, or near the limit of passes) among
+//   other segments, perhaps an end and more after it; GIF with extensions
+//   before its first frame (graphic control ones among them), which may
+//   stand anywhere on the screen or be larger than it, with a colour table
+//   or (refused) none, then its data in sub-blocks. Some of their bytes are
+//   then changed, and the file may be cut short. Where only bytes that play
+//   no part were changed, the answer must be the one it was made with, whole
+//   or cut after the header (a JPEG whose scans before the cut make more
+//   passes than the limit refused); a file cut before its size is refused.
+//   A made GIF left as it was gives its first image: its table padded with
+//   black, its last control extension, its descriptor, and as much of its
+//   data as the cut leaves.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -146,9 +147,10 @@ struct Made {
   bool refused = false;  // a header that must be refused whole
   size_t sizeEnd = 0;    // the size's fields lie before this
   size_t headerEnd = 0;  // with the whole header this far, the size is known
-  // A JPEG's scans: where each scan marker's code stands, those after its
-  // end left out.
-  std::vector<size_t> scans;
+  // A JPEG's scans: where each scan marker's code stands and how many
+  // components the scan covers (their count three bytes further on); those
+  // after its end left out.
+  std::vector<std::pair<size_t, int>> scans;
   // A GIF's first image: the table it uses, its last control extension's
   // first sub-block (length first; empty for none or an empty one), its
   // descriptor after the 0x2C, where its LZW code size stands, and where
@@ -256,11 +258,11 @@ Made Jpeg(Input& in) {
   m.Put(uint8_t(components));
   m.Any(in, 3 * components, Part::Field);
   m.headerEnd = m.bytes.size();
-  // Scans, a few or near the limit, with tables and comments between them;
-  // entropy-coded data of stray bytes, stuffed zeros and restarts.
-  const int scans = in.Int(0, 3) == 0
-                        ? in.Int(vistrel::kMaxJpegScans - 4, vistrel::kMaxJpegScans + 4)
-                        : in.Int(0, 6);
+  // Scans, a few or near the limit of passes, with tables and comments
+  // between them; entropy-coded data of stray bytes, stuffed zeros and
+  // restarts.
+  const int limit = vistrel::kMaxJpegScanPasses;
+  const int scans = in.Int(0, 3) == 0 ? in.Int(limit / 4 - 2, limit + 4) : in.Int(0, 6);
   for (int n = 0; n < scans; ++n) {
     if (in.Int(0, 7) == 0) {
       marker(in.Bool() ? 0xC4 : 0xFE);
@@ -269,9 +271,11 @@ Made Jpeg(Input& in) {
       m.Any(in, length - 2);
     }
     marker(0xDA);
-    m.scans.push_back(m.bytes.size() - 1);
-    m.Be16(8);
-    m.Any(in, 6);  // the scan header's fields: skipped by its length
+    const int components = in.Int(1, 4);
+    m.scans.emplace_back(m.bytes.size() - 1, components);
+    m.Be16(uint32_t(6 + 2 * components));
+    m.Put(uint8_t(components));
+    m.Any(in, 2 * components + 3);  // the scan header's other fields: skipped by its length
     for (int k = in.Int(0, 6); k > 0; --k) {
       const int kind = in.Int(0, 9);
       if (kind >= 8) {
@@ -423,10 +427,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   if (!intact) return 0;
-  // A JPEG is refused for the scans before the cut.
-  const long scans =
-      std::count_if(m.scans.begin(), m.scans.end(), [&](size_t at) { return at < length; });
-  const bool refused = m.refused || scans > vistrel::kMaxJpegScans;
+  // A JPEG is refused for the passes of the scans before the cut: a scan
+  // whose count of components is cut off counts one.
+  int passes = 0;
+  for (const auto& [at, components] : m.scans) {
+    if (at < length) passes += at + 3 < length ? components : 1;
+  }
+  const bool refused = m.refused || passes > vistrel::kMaxJpegScanPasses;
   if (length >= m.headerEnd) {
     Require(ok != refused);
     Require(refused || Same(got, m.size));

@@ -119,18 +119,23 @@ bool SkippedByLength(uint8_t marker) {
 // From the frame header on up to the end of the image (EOI, or the end of
 // the bytes: a file cut short is counted to its end), as a decoder reads
 // it: a segment skipped by its length, entropy-coded data up to the next
-// marker. False for too many scans, and where the walk meets
+// marker. False for scans of too many passes, and where the walk meets
 // kPictureDataLimit with bytes still to come.
 bool ScansWithinLimit(Reader& in, uint64_t at) {
   in.SetLimit(kPictureDataLimit);
-  int scans = 0;
+  int passes = 0;
   for (;;) {
     uint8_t marker = 0, len[2];
     if (!NextMarker(in, at, marker)) return !in.Has(kPictureDataLimit);
     if (marker == 0xD9) return true;
     // A stuffed zero, a restart and the markers without a length.
     if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;
-    if (marker == 0xDA && ++scans > kMaxJpegScans) return false;
+    if (marker == 0xDA) {
+      uint8_t components = 1;  // one where the file ends before the count
+      in.Byte(at + 2, components);
+      passes += std::max<int>(components, 1);
+      if (passes > kMaxJpegScanPasses) return false;
+    }
     if (!in.Read(at, len, 2)) return !in.Has(kPictureDataLimit);
     if (Be16(len) < 2 && !SkippedByLength(marker)) return false;
     at += std::max<uint16_t>(Be16(len), 2);

@@ -44,14 +44,18 @@ class BufferSource : public ByteSource {
 // Headers that put the size further in than this are taken as damage.
 inline constexpr uint64_t kPictureHeaderSearchLimit = 16u << 20;
 
-// Each scan of a JPEG costs a decoder a pass over every block of the
-// picture, and a scan of nothing but end-of-band runs takes a few dozen
-// bytes however large the picture: a JPEG of more scans than this is
-// refused. libjpeg's progressive script writes 10 (6 for grey), optimising
-// encoders about a dozen; 500 is the figure libjpeg-turbo applies when asked
-// to limit scans (TurboJPEG's TJFLAG_LIMITSCANS), which its fuzzers and
-// other users of it (NVIDIA DALI, PyTurboJPEG) take over.
-inline constexpr int kMaxJpegScans = 500;
+// Each scan of a JPEG costs a decoder a pass over every block of each
+// component it covers, and a scan of nothing but end-of-band runs takes a
+// few dozen bytes however large the picture (an arithmetic-coded one none
+// at all): a JPEG whose scans make more passes than this is refused, a scan
+// counted once for each component it names. libjpeg's progressive scripts
+// make 14 (10 scans, two of them over all three components; 6 for grey),
+// 24 for four components; mozjpeg's optimised ones about a dozen scans. At the size
+// bound a pass costs a decoder up to about a tenth of a second (arithmetic
+// coding, four components), so the slowest picture takes some seconds where
+// libjpeg-turbo's limit for scans (500, TurboJPEG's TJFLAG_LIMITSCANS) would
+// let one take minutes.
+inline constexpr int kMaxJpegScanPasses = 100;
 
 // A JPEG's scans, and a GIF's first image, must end within this many bytes
 // of the file's start, else the picture is refused: the walk that counts
@@ -68,8 +72,8 @@ inline constexpr uint64_t kPictureDataLimit = 128u << 20;
 // A JPEG's walk is as lenient as a decoder's: bytes between segments are
 // skipped up to the next marker, and an APPn or comment stating a length
 // below two is taken as empty. Past its frame header a JPEG is walked on to
-// its end (EOI, or where its bytes end) counting its scans: more than
-// kMaxJpegScans, or an end past kPictureDataLimit, is refused.
+// its end (EOI, or where its bytes end) counting its scans' passes: more
+// than kMaxJpegScanPasses, or an end past kPictureDataLimit, is refused.
 bool ReadPictureSize(ByteSource& in, PictureSize& size);
 
 bool IsGif(ByteSource& in);

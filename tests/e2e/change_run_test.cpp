@@ -202,8 +202,10 @@ TEST_F(ChangeRun, PicturesThatDoNotLoadEndTheRunWithNothingChanged) {
       {L"texto.gif", "isto nao e uma imagem\r\n"},
       {L"enorme.bmp", huge},
       {L"sem-cores.gif", Text(testing::MakeGif(noColours))},
-      // A progressive JPEG of one scan more than the limit: never decoded.
-      {L"inundada.jpg", Text(testing::MakeScanFloodJpeg(64, 48, kMaxJpegScans + 1))},
+      // Progressive JPEGs of one scan more than the limit allows: never decoded.
+      {L"inundada.jpg", Text(testing::MakeScanFloodJpeg(64, 48, kMaxJpegScanPasses + 1))},
+      {L"inundada-cmyk.jpg",
+       Text(testing::MakeEmptyScanJpeg(64, 48, 4, kMaxJpegScanPasses / 4 + 1))},
   };
   for (const auto& [name, bytes] : files) {
     SetUp();
@@ -263,7 +265,7 @@ TEST_F(ChangeRun, PicturesFromOtherProgramsBecomeTheWallpaperWhole) {
        6,
        {{{0, 0}, red}, {{1, 5}, blue}, {{2, 0}, 0}, {{10, 3}, 0}, {{19, 5}, 0}}},
       {L"varreduras.jpg",
-       testing::MakeScanFloodJpeg(20, 6, kMaxJpegScans),
+       testing::MakeScanFloodJpeg(20, 6, kMaxJpegScanPasses),
        20,
        6,
        {{{0, 0}, 0x808080}, {{19, 5}, 0x808080}}},

@@ -285,9 +285,10 @@ Bytes Repeat(const Bytes& piece, int n) {
 Bytes Cut(const Bytes& v, size_t n) { return Bytes(v.begin(), v.begin() + std::ptrdiff_t(n)); }
 
 // Past its frame header a JPEG is walked as a decoder reads it, counting its
-// scans up to its end: one more than the limit is refused, wherever the
-// scans hide among the other segments; what is no scan is not counted.
-TEST(PictureHeaderTest, JpegOfMoreScansThanTheLimitIsRefused) {
+// scans' passes up to its end, a scan once for each component it covers:
+// one pass more than the limit is refused, wherever the scans hide among
+// the other segments; what is no scan is not counted.
+TEST(PictureHeaderTest, JpegOfMoreScanPassesThanTheLimitIsRefused) {
   // Stuffed zeros, a restart and something like a marker after a stuffed
   // zero are all data.
   const Bytes scan = Scan({0x12, 0xFF, 0x00, 0xDA, 0xFF, 0xD3, 0x56});
@@ -297,9 +298,14 @@ TEST(PictureHeaderTest, JpegOfMoreScansThanTheLimitIsRefused) {
   Bytes markersInComment = {0xFF, 0xFE, 0xFF, 0xFF};
   markersInComment.resize(0xFFFF + 2, 0xFF);
   for (size_t i = 5; i < markersInComment.size(); i += 2) markersInComment[i] = 0xDA;
-  const int limit = kMaxJpegScans;
+  const int limit = kMaxJpegScanPasses;
+  static_assert(kMaxJpegScanPasses % 4 == 0);
   const Bytes over = JpegOf({Repeat(scan, limit + 1)});
   const size_t lastScanAt = over.size() - 2 - scan.size();
+  // One pass short of the limit, then a scan over four components: the
+  // count of components is its fifth byte.
+  const Bytes lastOverFour =
+      JpegOf({Repeat(scan, limit - 1), {0xFF, 0xDA, 0, 14, 4, 1, 0, 2, 0, 3, 0, 4, 0, 0, 0, 0}});
   struct Case {
     const char* name;
     Bytes bytes;
@@ -318,6 +324,15 @@ TEST(PictureHeaderTest, JpegOfMoreScansThanTheLimitIsRefused) {
       {"scans after the end of the image", JpegOf({Repeat(scan, 10)}) + Repeat(scan, limit), true},
       {"the test's flood at the limit", testing::MakeScanFloodJpeg(64, 48, limit), true},
       {"the test's flood one past it", testing::MakeScanFloodJpeg(64, 48, limit + 1), false},
+      {"scans over four components to the limit", testing::MakeEmptyScanJpeg(16, 16, 4, limit / 4),
+       true},
+      {"one more over four", testing::MakeEmptyScanJpeg(16, 16, 4, limit / 4 + 1), false},
+      {"a last scan over four", lastOverFour, false},
+      {"a last scan over four, cut before its count", Cut(lastOverFour, lastOverFour.size() - 14),
+       true},
+      {"a last scan over four, cut after it", Cut(lastOverFour, lastOverFour.size() - 13), false},
+      {"scans over three components", testing::MakeEmptyScanJpeg(16, 16, 3, limit / 3), true},
+      {"one more over three", testing::MakeEmptyScanJpeg(16, 16, 3, limit / 3 + 1), false},
   };
   for (const Case& c : cases) {
     PictureSize size;

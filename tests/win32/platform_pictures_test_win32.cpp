@@ -206,20 +206,30 @@ TEST_F(Win32PlatformPictures, JpegsDecodeTopDown) {
   }
 }
 
-// A JPEG of as many scans as the limit still decodes; one more never
-// reaches the decoder.
-TEST_F(Win32PlatformPictures, JpegOfMoreScansThanTheLimitIsRefused) {
+// A JPEG whose scans make as many passes as the limit still decodes; one
+// more never reaches the decoder, a scan over four components counted four.
+TEST_F(Win32PlatformPictures, JpegOfMoreScanPassesThanTheLimitIsRefused) {
   Image image;
   ASSERT_TRUE(LoadWholePicture(
-      platform, Put(L"limit.jpg", testing::MakeScanFloodJpeg(40, 24, kMaxJpegScans)), image));
+      platform, Put(L"limit.jpg", testing::MakeScanFloodJpeg(40, 24, kMaxJpegScanPasses)), image));
   ASSERT_EQ(image.width, 40);
   ASSERT_EQ(image.height, 24);
   EXPECT_TRUE(Near(image.at(0, 0), 128, 128, 128, 2));
   EXPECT_TRUE(Near(image.at(39, 23), 128, 128, 128, 2));
-  Image refused(1, 1, 0x123456);
-  EXPECT_FALSE(LoadWholePicture(
-      platform, Put(L"flood.jpg", testing::MakeScanFloodJpeg(40, 24, kMaxJpegScans + 1)), refused));
-  EXPECT_EQ(refused.pixels, std::vector<uint32_t>{0x123456});
+  Image three;
+  ASSERT_TRUE(LoadWholePicture(
+      platform, Put(L"three.jpg", testing::MakeEmptyScanJpeg(40, 24, 3, kMaxJpegScanPasses / 3)),
+      three));
+  EXPECT_EQ(three.width, 40);
+  EXPECT_EQ(three.height, 24);
+  const std::vector<uint8_t> refused[] = {
+      testing::MakeScanFloodJpeg(40, 24, kMaxJpegScanPasses + 1),
+      testing::MakeEmptyScanJpeg(40, 24, 4, kMaxJpegScanPasses / 4 + 1)};
+  for (const auto& bytes : refused) {
+    Image image(1, 1, 0x123456);
+    EXPECT_FALSE(LoadWholePicture(platform, Put(L"flood.jpg", bytes), image));
+    EXPECT_EQ(image.pixels, std::vector<uint32_t>{0x123456});
+  }
 }
 
 TEST_F(Win32PlatformPictures, GifGivesItsFirstFrameWithTransparencyBlack) {
