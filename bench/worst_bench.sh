@@ -102,6 +102,6 @@ for key in "${pictures[@]}"; do
   t=$(ms "$key")
   shown=$(awk -v w="$key" '$1 == w { print $4 }' "$work/times" | sort -u | tr '\n' ' ')
   printf '| `vistrel T`, %s (%s) | %s | %d ms | %s | %d MiB |\n' "$(basename "$file")" "${shown% }" \
-    "$(numfmt --to=iec --suffix=B "$(stat -c %s "$file")")" "$t" \
+    "$(awk -v n="$(stat -c %s "$file")" 'BEGIN { if (n < 1000) print n " B"; else if (n < 1e6) printf "%.0f KB", n / 1e3; else printf "%.0f MB", n / 1e6 }')" "$t" \
     "$(awk -v a="$t" -v b="$base" 'BEGIN { printf "%.2f x", a / b }')" "$(mib "$key")"
 done
