@@ -93,7 +93,9 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/bench/baseline_win32.cpp)
   set_source_files_properties(bench/wallpaper_baseline.rc PROPERTIES
     OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/bench/dpi_aware.manifest")
   add_executable(empty_program WIN32 bench/empty_win32.cpp)
-  foreach(program decode_baseline wallpaper_baseline empty_program)
+  # The slowest pictures the rules let through (bench/worst_bench.sh).
+  add_executable(worst_pictures bench/worst_pictures.cpp)
+  foreach(program decode_baseline wallpaper_baseline empty_program worst_pictures)
     target_include_directories(${program} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/bench)
     target_compile_definitions(${program} PRIVATE ${WIN_DEFS})
     target_link_options(${program} PRIVATE ${STATIC_RUNTIME})

@@ -55,11 +55,11 @@ class WatchedSource : public vistrel::ByteSource {
  public:
   WatchedSource(const uint8_t* data, size_t size, Tally& tally)
       : bytes_(data, size), size_(size), tally_(tally) {}
-  bool ReadAt(uint64_t offset, void* buffer, size_t n) override {
+  size_t ReadUpTo(uint64_t offset, void* buffer, size_t n) override {
     tally_.asked += n;
     tally_.furthest = std::max(tally_.furthest, offset + n);
     tally_.outside = tally_.outside || offset > size_ || n > size_ - offset;
-    return bytes_.ReadAt(offset, buffer, n);
+    return bytes_.ReadUpTo(offset, buffer, n);
   }
 
  private:

@@ -17,8 +17,8 @@ class HeldStreamSource final : public ByteSource {
  public:
   explicit HeldStreamSource(IStream* stream)
       : stream_((stream->AddRef(), stream)), source_(stream) {}
-  bool ReadAt(uint64_t offset, void* buffer, size_t n) override {
-    return source_.ReadAt(offset, buffer, n);
+  size_t ReadUpTo(uint64_t offset, void* buffer, size_t n) override {
+    return source_.ReadUpTo(offset, buffer, n);
   }
 
  private:

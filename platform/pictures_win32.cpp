@@ -146,8 +146,12 @@ std::unique_ptr<PictureReader> Win32Platform::Open(IStream* stream) {
   if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr))) return nullptr;
   if (!wic_) wic_ = std::make_unique<WicSession>();
   if (wic_->factory()) {
+    // A GIF's decoder reads every frame as it opens the stream: it gets the
+    // first image alone.
+    ComRef<IStream> decoderStream(DecoderStream(stream));
+    if (!decoderStream) return nullptr;
     auto wic = std::make_unique<WicReader>();
-    if (wic->Open(wic_->factory(), stream, stated)) return wic;
+    if (wic->Open(wic_->factory(), decoderStream.get(), stated)) return wic;
   }
   // Windows draws every bitmap with GDI, which takes some that WIC refuses.
   if (layout != BmpRead::Layout) return nullptr;

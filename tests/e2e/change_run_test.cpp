@@ -2,8 +2,11 @@
 // every way of fitting, checked by what the program leaves behind.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <iterator>
 
+#include "platform/picture_header.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/fixtures/bmp_makers.h"
 #include "tests/fixtures/picture_makers.h"
@@ -51,7 +54,9 @@ class ChangeRun : public ::testing::Test {
     ASSERT_TRUE(child.started());
     EXPECT_EQ(child.Wait(), 0u);
   }
-  std::wstring Desktop(const wchar_t* value) { return RegText(HKEY_CURRENT_USER, kDesktopKey, value); }
+  std::wstring Desktop(const wchar_t* value) {
+    return RegText(HKEY_CURRENT_USER, kDesktopKey, value);
+  }
   void ExpectUnchanged() {
     EXPECT_FALSE(FileExists(bitmap));
     EXPECT_EQ(Desktop(L"TileWallPaper"), L"9");
@@ -191,18 +196,23 @@ TEST_F(ChangeRun, PicturesThatDoNotLoadEndTheRunWithNothingChanged) {
     huge[18 + i] = char((100000 >> (8 * i)) & 255);
     huge[22 + i] = char((100000 >> (8 * i)) & 255);
   }
+  auto stripes = [](int x, int) { return x % 2; };
+  const testing::GifSpec noColours{8, 8, 0, 0, 8, 8, {0xFF0000, 0x0000FF}, true, true, stripes};
   const std::pair<std::wstring, std::string> files[] = {
       {L"danificada.jpg", jpeg},
       {L"vazia.jpg", ""},
       {L"texto.gif", "isto nao e uma imagem\r\n"},
       {L"enorme.bmp", huge},
-      {L"sem-cores.gif", Text(testing::MakeGif({8, 8, 0, 0, 8, 8, {0xFF0000, 0x0000FF}, true, true,
-                                                [](int x, int) { return x % 2; }}))},
+      {L"sem-cores.gif", Text(testing::MakeGif(noColours))},
       // Run-length codes stated top-down, which the format does not allow.
       {L"rle-de-cima.bmp",
        Text(testing::MakeBmpRle(
            8, -4, {0xFF0000, 0x0000FF},
            testing::RleStream(8).Run(8, 1).EndOfLine().Run(8, 0).EndOfBitmap()))},
+      // Progressive JPEGs of one scan more than the limit allows: never decoded.
+      {L"inundada.jpg", Text(testing::MakeScanFloodJpeg(64, 48, kMaxJpegScanPasses + 1))},
+      {L"inundada-cmyk.jpg",
+       Text(testing::MakeEmptyScanJpeg(64, 48, 4, kMaxJpegScanPasses / 4 + 1))},
   };
   for (const auto& [name, bytes] : files) {
     SetUp();
@@ -211,16 +221,37 @@ TEST_F(ChangeRun, PicturesThatDoNotLoadEndTheRunWithNothingChanged) {
     RunT();
     ExpectUnchanged();
     // Nothing half written stays behind.
-    for (const std::wstring& entry : Entries(docs)) EXPECT_EQ(entry.find(L".tmp"), std::wstring::npos);
+    for (const std::wstring& entry : Entries(docs))
+      EXPECT_EQ(entry.find(L".tmp"), std::wstring::npos);
   }
 }
 
+// How far a pixel lies from a colour, the channels' differences added.
+int Off(uint32_t pixel, uint32_t colour) {
+  return std::abs(PixelRed(pixel) - PixelRed(colour)) +
+         std::abs(PixelGreen(pixel) - PixelGreen(colour)) +
+         std::abs(PixelBlue(pixel) - PixelBlue(colour));
+}
+
 // Pictures as other programs write them become the wallpaper whole: a GIF
-// whose frame covers part of its screen, bitmaps with bit fields (an alpha
-// of 0, masks that only GDI takes), a JPEG with junk before a marker.
+// whose frame covers part of its screen, its first frame whatever follows
+// it, an index past its colour table black; bitmaps with bit fields (an
+// alpha of 0, masks that only GDI takes); a JPEG with junk before a marker,
+// progressive JPEGs up to the limit of scans.
 TEST_F(ChangeRun, PicturesFromOtherProgramsBecomeTheWallpaperWhole) {
   const uint32_t red = 0xFF0000, blue = 0x0000FF;
   auto halves = [&](int x, int) { return x < 10 ? red : blue; };
+  auto halfIndex = [](int x, int) { return x < 10 ? 0 : 1; };
+  auto pastTheTable = [](int x, int) { return x < 2 ? x : 2 + x * 13; };
+  const testing::GifSpec framed{100, 100, 40, 40, 20, 20, {red, blue}, true, false, halfIndex};
+  const testing::GifSpec shortTable{20, 6, 0, 0, 20, 6, {red, blue}, false, false, pastTheTable};
+  const std::vector<uint8_t> halvesGif =
+      testing::MakeGif({20, 6, 0, 0, 20, 6, {red, blue}, true, false, halfIndex});
+  const std::vector<std::pair<std::pair<int, int>, uint32_t>> halvesPixels = {
+      {{0, 0}, red}, {{9, 5}, red}, {{10, 0}, blue}, {{19, 5}, blue}};
+  auto after = [&](testing::GifAfter what) {
+    return testing::GifFollowedBy(halvesGif, testing::GifAfterFirstImage(what));
+  };
   struct Case {
     const wchar_t* name;
     std::vector<uint8_t> bytes;
@@ -228,11 +259,32 @@ TEST_F(ChangeRun, PicturesFromOtherProgramsBecomeTheWallpaperWhole) {
     std::vector<std::pair<std::pair<int, int>, uint32_t>> pixels;  // (x, y) and its colour
   } cases[] = {
       {L"quadro.gif",
-       testing::MakeGif({100, 100, 40, 40, 20, 20, {red, blue}, true, false, [](int x, int) { return x < 10 ? 0 : 1; }}),
-       100, 100, {{{0, 0}, 0}, {{41, 41}, red}, {{58, 58}, blue}, {{61, 50}, 0}, {{50, 99}, 0}}},
-      {L"alfa-zero.bmp", testing::MakeBmpFields(20, 6, 32, 124, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, halves), 20, 6,
+       testing::MakeGif(framed),
+       100,
+       100,
+       {{{0, 0}, 0}, {{41, 41}, red}, {{58, 58}, blue}, {{61, 50}, 0}, {{50, 99}, 0}}},
+      {L"muitos-quadros.gif", after(testing::GifAfter::ManyFrames), 20, 6, halvesPixels},
+      {L"quadro-cortado.gif", after(testing::GifAfter::Damage), 20, 6, halvesPixels},
+      {L"quadro-enorme.gif", after(testing::GifAfter::HugeFrame), 20, 6, halvesPixels},
+      {L"tabela-curta.gif",
+       testing::MakeGif(shortTable),
+       20,
+       6,
+       {{{0, 0}, red}, {{1, 5}, blue}, {{2, 0}, 0}, {{10, 3}, 0}, {{19, 5}, 0}}},
+      {L"varreduras.jpg",
+       testing::MakeScanFloodJpeg(20, 6, kMaxJpegScanPasses),
+       20,
+       6,
+       {{{0, 0}, 0x808080}, {{19, 5}, 0x808080}}},
+      {L"alfa-zero.bmp",
+       testing::MakeBmpFields(20, 6, 32, 124, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, halves),
+       20,
+       6,
        {{{0, 0}, red}, {{19, 5}, blue}}},
-      {L"mascaras.bmp", testing::MakeBmpFields(20, 6, 32, 40, {0xFF000000, 0xFF0, 0xFF0000, 0}, halves), 20, 6,
+      {L"mascaras.bmp",
+       testing::MakeBmpFields(20, 6, 32, 40, {0xFF000000, 0xFF0, 0xFF0000, 0}, halves),
+       20,
+       6,
        {{{0, 5}, red}, {{19, 0}, blue}}},
   };
   for (const Case& c : cases) {
@@ -244,15 +296,25 @@ TEST_F(ChangeRun, PicturesFromOtherProgramsBecomeTheWallpaperWhole) {
     ASSERT_EQ(bmp.width, c.width) << std::string(c.name, c.name + wcslen(c.name));
     ASSERT_EQ(bmp.height, c.height) << std::string(c.name, c.name + wcslen(c.name));
     for (const auto& [at, colour] : c.pixels)
-      EXPECT_EQ(bmp.at(at.first, at.second), colour) << std::string(c.name, c.name + wcslen(c.name)) << " at " << at.first << "," << at.second;
+      EXPECT_EQ(bmp.at(at.first, at.second), colour)
+          << std::string(c.name, c.name + wcslen(c.name)) << " at " << at.first << "," << at.second;
   }
-  SetUp();
-  ASSERT_TRUE(WriteBytes(pics + L"\\desarrumada.jpg", Text(testing::MakeUntidyJpeg(testing::UntidyJpeg::JunkBeforeAMarker))));
-  Settings("1", "False", "True");
-  RunT();
-  const Image jpeg = ReadBmp(ReadBytes(bitmap));
-  EXPECT_EQ(jpeg.width, 16);
-  EXPECT_EQ(jpeg.height, 8);
+  for (const auto& [name, bytes] :
+       {std::pair{L"desarrumada.jpg",
+                  testing::MakeUntidyJpeg(testing::UntidyJpeg::JunkBeforeAMarker)},
+        std::pair{L"progressiva.jpg",
+                  std::vector<uint8_t>(std::begin(testing::kQuadJpegProgressive),
+                                       std::end(testing::kQuadJpegProgressive))}}) {
+    SetUp();
+    ASSERT_TRUE(WriteBytes(pics + L"\\" + name, Text(bytes)));
+    Settings("1", "False", "True");
+    RunT();
+    const Image jpeg = ReadBmp(ReadBytes(bitmap));
+    ASSERT_EQ(jpeg.width, 16) << Ansi(name);
+    ASSERT_EQ(jpeg.height, 8) << Ansi(name);
+    EXPECT_LT(Off(jpeg.at(2, 1), red), 24) << Ansi(name) << ": the top left red";
+    EXPECT_LT(Off(jpeg.at(2, 6), blue), 24) << Ansi(name) << ": the bottom left blue";
+  }
 }
 
 // Bitmaps of colour indices become the wallpaper pixel for pixel: what

@@ -28,10 +28,10 @@ class WatchedSource : public BufferSource {
  public:
   WatchedSource(const Bytes& bytes, uint64_t* asked, uint64_t* furthest)
       : BufferSource(bytes.data(), bytes.size()), asked_(asked), furthest_(furthest) {}
-  bool ReadAt(uint64_t offset, void* buffer, size_t n) override {
+  size_t ReadUpTo(uint64_t offset, void* buffer, size_t n) override {
     *asked_ += n;
     *furthest_ = std::max(*furthest_, offset + n);
-    return BufferSource::ReadAt(offset, buffer, n);
+    return BufferSource::ReadUpTo(offset, buffer, n);
   }
 
  private:

@@ -15,6 +15,7 @@
 #include "platform/picture_header_win32.h"
 #include "platform/platform_win32.h"
 #include "platform/text_win32.h"
+#include "platform/wic_win32.h"
 #include "tests/fixtures/bmp_makers.h"
 #include "tests/fixtures/picture_bytes.h"
 #include "tests/fixtures/picture_makers.h"
@@ -22,6 +23,7 @@
 #include "tests/win32/test_support_win32.h"
 
 #include <shlwapi.h>
+#include <wincodec.h>
 
 namespace vistrel {
 namespace {
@@ -107,6 +109,46 @@ TEST(Win32PictureSize, ReadsThroughAStream) {
   EXPECT_FALSE(source.ReadAt(11, got, 1));
 }
 
+// How many frames WIC's decoder finds in the stream; 0 where it opens none.
+UINT DecoderFrames(IWICImagingFactory* factory, IStream* stream) {
+  ComRef<IWICBitmapDecoder> decoder;
+  UINT frames = 0;
+  if (FAILED(factory->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand,
+                                              decoder.out())) ||
+      FAILED(decoder.get()->GetFrameCount(&frames))) {
+    return 0;
+  }
+  return frames;
+}
+
+// A GIF's decoder is handed its first image alone, whatever follows it in
+// the file; any other picture's stream as it is.
+TEST(Win32DecoderStream, GifDecoderGetsOneFrame) {
+  WicSession wic;
+  ASSERT_TRUE(wic.factory());
+  const std::vector<uint8_t> gif = testing::GifFollowedBy(
+      testing::MakeGif(
+          {8, 6, 0, 0, 8, 6, {0xFF0000, 0x0000FF}, true, false, [](int x, int) { return x % 2; }}),
+      testing::GifAfterFirstImage(testing::GifAfter::ManyFrames, 4));
+  for (const auto& bytes : {gif, Bytes(testing::kTwoFrameGif)}) {
+    ComRef<IStream> file(SHCreateMemStream(bytes.data(), UINT(bytes.size())));
+    ASSERT_TRUE(file);
+    ASSERT_GT(DecoderFrames(wic.factory(), file.get()), 1u);  // the file as it is
+    ComRef<IStream> handed(DecoderStream(file.get()));
+    ASSERT_TRUE(handed);
+    EXPECT_NE(handed.get(), file.get());
+    EXPECT_EQ(DecoderFrames(wic.factory(), handed.get()), 1u);
+  }
+  const std::vector<uint8_t> jpeg = Bytes(testing::kQuadJpeg);
+  ComRef<IStream> file(SHCreateMemStream(jpeg.data(), UINT(jpeg.size())));
+  ASSERT_TRUE(file);
+  char skipped[7];
+  ASSERT_TRUE(SUCCEEDED(file.get()->Read(skipped, sizeof skipped, nullptr)));
+  ComRef<IStream> handed(DecoderStream(file.get()));
+  EXPECT_EQ(handed.get(), file.get());
+  EXPECT_EQ(DecoderFrames(wic.factory(), handed.get()), 1u);  // from its start again
+}
+
 class Win32PlatformPictures : public ::testing::Test {
  protected:
   std::string Put(const std::wstring& name, const std::vector<uint8_t>& bytes) {
@@ -139,15 +181,15 @@ TEST_F(Win32PlatformPictures, BitmapsDecodeToTheirExactPixels) {
 // refused; the same kind of file within it loads.
 TEST_F(Win32PlatformPictures, SizeBoundRefusesABigPictureThatWouldDecode) {
   Image image;
-  ASSERT_TRUE(
-      LoadWholePicture(platform, Put(L"big.bmp", testing::MakeBmpRle8Dot(2000, 1500, 0x204060)), image));
+  ASSERT_TRUE(LoadWholePicture(
+      platform, Put(L"big.bmp", testing::MakeBmpRle8Dot(2000, 1500, 0x204060)), image));
   EXPECT_EQ(image.width, 2000);
   EXPECT_EQ(image.height, 1500);
   EXPECT_EQ(image.at(0, 1499), MakePixel(0x20, 0x40, 0x60));
 
   Image refused;
-  EXPECT_FALSE(LoadWholePicture(platform, Put(L"huge.bmp", testing::MakeBmpRle8Dot(7072, 7072, 0x204060)),
-                                    refused));
+  EXPECT_FALSE(LoadWholePicture(
+      platform, Put(L"huge.bmp", testing::MakeBmpRle8Dot(7072, 7072, 0x204060)), refused));
   EXPECT_TRUE(refused.empty());
   static_assert(7072LL * 7072 > kMaxPicturePixels);
 }
@@ -163,6 +205,32 @@ TEST_F(Win32PlatformPictures, JpegsDecodeTopDown) {
     EXPECT_TRUE(Near(image.at(2, 6), 0, 0, 255));
     EXPECT_TRUE(Near(image.at(13, 6), 255, 255, 255));
     EXPECT_TRUE(TopBytesClear(image));
+  }
+}
+
+// A JPEG whose scans make as many passes as the limit still decodes; one
+// more never reaches the decoder, a scan over four components counted four.
+TEST_F(Win32PlatformPictures, JpegOfMoreScanPassesThanTheLimitIsRefused) {
+  Image image;
+  ASSERT_TRUE(LoadWholePicture(
+      platform, Put(L"limit.jpg", testing::MakeScanFloodJpeg(40, 24, kMaxJpegScanPasses)), image));
+  ASSERT_EQ(image.width, 40);
+  ASSERT_EQ(image.height, 24);
+  EXPECT_TRUE(Near(image.at(0, 0), 128, 128, 128, 2));
+  EXPECT_TRUE(Near(image.at(39, 23), 128, 128, 128, 2));
+  Image three;
+  ASSERT_TRUE(LoadWholePicture(
+      platform, Put(L"three.jpg", testing::MakeEmptyScanJpeg(40, 24, 3, kMaxJpegScanPasses / 3)),
+      three));
+  EXPECT_EQ(three.width, 40);
+  EXPECT_EQ(three.height, 24);
+  const std::vector<uint8_t> refused[] = {
+      testing::MakeScanFloodJpeg(40, 24, kMaxJpegScanPasses + 1),
+      testing::MakeEmptyScanJpeg(40, 24, 4, kMaxJpegScanPasses / 4 + 1)};
+  for (const auto& bytes : refused) {
+    Image image(1, 1, 0x123456);
+    EXPECT_FALSE(LoadWholePicture(platform, Put(L"flood.jpg", bytes), image));
+    EXPECT_EQ(image.pixels, std::vector<uint32_t>{0x123456});
   }
 }
 
@@ -280,8 +348,8 @@ TEST_F(Win32PicturesFromOtherPrograms, GifShowsItsWholeScreen) {
         const bool inFrame = fx >= 0 && fy >= 0 && fx < c.gif.width && fy < c.gif.height;
         const uint32_t want = inFrame ? colours[size_t(index(fx, fy))] : 0u;
         if (image.at(x, y) != want && wrong++ < 3) {
-          ADD_FAILURE() << WideToUtf8(c.name) << " at " << x << "," << y << ": " << std::hex << image.at(x, y)
-                        << " instead of " << want;
+          ADD_FAILURE() << WideToUtf8(c.name) << " at " << x << "," << y << ": " << std::hex
+                        << image.at(x, y) << " instead of " << want;
         }
       }
     }
@@ -289,9 +357,60 @@ TEST_F(Win32PicturesFromOtherPrograms, GifShowsItsWholeScreen) {
   }
 }
 
+// A GIF shows its first frame whatever follows it: many frames, a frame
+// the file ends inside, a frame too large for any decoder.
+TEST_F(Win32PicturesFromOtherPrograms, GifShowsItsFirstFrameWhateverFollows) {
+  const std::vector<uint32_t> colours = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+  auto index = [](int x, int y) { return (x / 3 + y / 2) % 4; };
+  const std::vector<uint8_t> gif =
+      testing::MakeGif({30, 20, 5, 4, 20, 12, colours, true, false, index});
+  for (testing::GifAfter after :
+       {testing::GifAfter::ManyFrames, testing::GifAfter::Damage, testing::GifAfter::HugeFrame}) {
+    const Image image =
+        Load(L"after.gif", testing::GifFollowedBy(gif, testing::GifAfterFirstImage(after)));
+    ASSERT_EQ(image.width, 30) << int(after);
+    ASSERT_EQ(image.height, 20) << int(after);
+    int wrong = 0;
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 30; ++x) {
+        const bool inFrame = x >= 5 && y >= 4 && x < 25 && y < 16;
+        wrong += image.at(x, y) != (inFrame ? colours[size_t(index(x - 5, y - 4))] : 0u);
+      }
+    }
+    EXPECT_EQ(wrong, 0) << int(after);
+  }
+}
+
+// An index past the colour table is black, the same on every run, whether
+// the table is the screen's or the frame's own; a transparent one too.
+TEST_F(Win32PicturesFromOtherPrograms, GifIndexPastItsColourTableIsBlack) {
+  auto index = [](int x, int y) { return x < 2 ? x : 2 + (x * 37 + y * 11) % 254; };
+  for (const bool global : {true, false}) {
+    std::vector<uint8_t> gif =
+        testing::MakeGif({32, 8, 0, 0, 32, 8, {0xFF0000, 0x0000FF}, global, false, index});
+    // The last colour index transparent.
+    const std::vector<uint8_t> control = {0x21, 0xF9, 4, 0x01, 0, 0, 255, 0};
+    gif.insert(std::find(gif.begin() + 13, gif.end(), 0x2C), control.begin(), control.end());
+    const Image image = Load(L"short.gif", gif);
+    ASSERT_EQ(image.width, 32) << global;
+    int wrong = 0;
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        const uint32_t want = x == 0 ? 0xFF0000u : x == 1 ? 0x0000FFu : 0u;
+        if (image.at(x, y) != want && wrong++ < 3) {
+          ADD_FAILURE() << (global ? "global" : "local") << " at " << x << "," << y << ": "
+                        << std::hex << image.at(x, y);
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0) << global;
+  }
+}
+
 // A GIF with no colour table at all never reaches a decoder (Wine's fails on it).
 TEST_F(Win32PicturesFromOtherPrograms, GifWithoutAnyColourTableDoesNotLoad) {
-  testing::GifSpec gif{8, 8, 0, 0, 8, 8, {0xFF0000, 0x0000FF}, true, true, [](int x, int) { return x % 2; }};
+  testing::GifSpec gif{
+      8, 8, 0, 0, 8, 8, {0xFF0000, 0x0000FF}, true, true, [](int x, int) { return x % 2; }};
   ASSERT_TRUE(WriteBytes(folder.wfile(L"bare.gif"), testing::MakeGif(gif)));
   Image image;
   EXPECT_FALSE(LoadWholePicture(platform, folder.file(L"bare.gif"), image));
@@ -323,7 +442,8 @@ TEST_F(Win32PicturesFromOtherPrograms, BitmapsWithBitFieldsShowTheirColours) {
       {"4-4-4-4 with alpha", 16, 108, {0x0F00, 0x00F0, 0x000F, 0xF000}},
   };
   for (const Case& c : cases) {
-    const Image image = Load(L"fields.bmp", testing::MakeBmpFields(7, 5, c.bits, c.header, c.masks, rgb, c.topDown));
+    const Image image = Load(
+        L"fields.bmp", testing::MakeBmpFields(7, 5, c.bits, c.header, c.masks, rgb, c.topDown));
     ASSERT_EQ(image.width, 7) << c.name;
     ASSERT_EQ(image.height, 5) << c.name;
     EXPECT_TRUE(TopBytesClear(image)) << c.name;
@@ -336,7 +456,8 @@ TEST_F(Win32PicturesFromOtherPrograms, BitmapsWithBitFieldsShowTheirColours) {
         for (int shift : {16, 8, 0}) {
           const int w = int(want >> shift & 0xFF), g = int(got >> shift & 0xFF);
           if ((w == 0 ? g > 16 : g < 120) && wrong++ < 3) {
-            ADD_FAILURE() << c.name << " at " << x << "," << y << ": " << std::hex << got << " instead of " << want;
+            ADD_FAILURE() << c.name << " at " << x << "," << y << ": " << std::hex << got
+                          << " instead of " << want;
           }
         }
       }
@@ -348,7 +469,8 @@ TEST_F(Win32PicturesFromOtherPrograms, BitmapsWithBitFieldsShowTheirColours) {
     std::vector<uint32_t> row(7);
     for (int y = 0; y < 5; ++y) {
       ASSERT_TRUE(reader->ReadRows(y, 1, row.data())) << c.name;
-      EXPECT_EQ(row, std::vector<uint32_t>(&image.pixels[size_t(y) * 7], &image.pixels[size_t(y) * 7 + 7]))
+      EXPECT_EQ(row, std::vector<uint32_t>(&image.pixels[size_t(y) * 7],
+                                           &image.pixels[size_t(y) * 7 + 7]))
           << c.name << " row " << y;
     }
   }
@@ -525,8 +647,9 @@ TEST_F(Win32PicturesFromOtherPrograms, ColourIndicesPastTheTableAreBlack) {
 // JPEGs with junk before a marker or a segment length that is off: every
 // decoder reads them, so the header reader must too.
 TEST_F(Win32PicturesFromOtherPrograms, JpegsWithUntidyHeadersDecode) {
-  for (testing::UntidyJpeg kind : {testing::UntidyJpeg::JunkBeforeAMarker, testing::UntidyJpeg::App13LengthTooShort,
-                                   testing::UntidyJpeg::App14CutShort}) {
+  for (testing::UntidyJpeg kind :
+       {testing::UntidyJpeg::JunkBeforeAMarker, testing::UntidyJpeg::App13LengthTooShort,
+        testing::UntidyJpeg::App14CutShort}) {
     const Image image = Load(L"untidy.jpg", testing::MakeUntidyJpeg(kind));
     ASSERT_EQ(image.width, 16) << int(kind);
     ASSERT_EQ(image.height, 8) << int(kind);

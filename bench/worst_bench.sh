@@ -1,0 +1,107 @@
+#!/bin/bash
+# The slowest change runs that the rules still allow: vistrel.exe T under
+# Wine on pictures at the size bound (8000 x 6250) that cost a decoder the
+# most for what they are let be (bench/worst_pictures.cpp: JPEG scan floods
+# of as many passes as the limit allows, a GIF of noise), and on a JPEG of
+# noise at the highest quality without subsampling, 53 MB, the largest a
+# real picture of that size comes to. For scale, the GDI+ yardstick of
+# bench/e2e_bench.sh on its 6000 x 4000 photo in the same rounds. Each
+# picture is the only one in its folder, centred over a texture with the
+# inner shadow, on a 3840 x 2160 Xvfb screen; the runs interleave after one
+# warm-up of each.
+# Usage: bench/worst_bench.sh [BUILD_DIR] [RUNS]   (BUILD_DIR defaults to build/wine64)
+set -uo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+source scripts/lib.sh
+build="$(cd "${1:-build/wine64}" && pwd)"
+runs="${2:-3}"
+for exe in vistrel decode_baseline worst_pictures; do
+  [ -x "$build/$exe.exe" ] || { echo "build $build first (missing $exe.exe)"; exit 1; }
+done
+[ -x /usr/bin/time ] || { echo "needs GNU time (/usr/bin/time)"; exit 1; }
+
+work="$root/build/bench-worst"
+docs="$work/home"  # Wine links the user's Documents to HOME
+mkdir -p "$docs/made" "$work/out"
+cp "$build/wine-arch" "$work/wine-arch"
+photo="$work/photo.jpg"
+[ -f "$photo" ] || convert -size 6000x4000 gradient:'#3060a0'-'#e0c080' -attenuate 0.4 +noise Gaussian -quality 90 "$photo"
+
+# A screen of its own, 3840 x 2160.
+for n in $(seq 32 39) $(seq 131 160); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
+Xvfb ":$n" -screen 0 3840x2160x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=":$n"
+trap 'stop_wine "$work"; kill $xvfb 2>/dev/null' EXIT
+for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+scripts/winerun "$work" cmd /c exit >/dev/null 2>&1
+WINEPREFIX="$work/wineprefix" wineserver -p
+
+export WINEPREFIX="$work/wineprefix" HOME="$docs" WINEARCH="$(cat "$work/wine-arch")"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+wine=/usr/lib/wine/wine64
+if [ "$WINEARCH" != win64 ]; then
+  /usr/lib/wine/wine --version >/dev/null 2>&1 || { echo "32-bit Wine runs emulated here: use build/wine64"; exit 1; }
+  wine=wine
+fi
+win_path() { echo "Z:${1//\//\\}"; }
+
+# The pictures, each in a folder of its own.
+"$wine" "$build/worst_pictures.exe" "$(win_path "$docs/made")" || { echo "worst_pictures failed"; exit 1; }
+[ -f "$docs/made/noise.jpg" ] ||
+  convert -size 8000x6250 xc:gray +noise Random -quality 100 -sampling-factor 1x1 "$docs/made/noise.jpg"
+pictures=()
+for file in "$docs"/made/*; do
+  name="$(basename "$file")"
+  key="${name%.*}-${name##*.}"
+  mkdir -p "$docs/$key"
+  ln -f "$file" "$docs/$key/$name"
+  pictures+=("$key")
+done
+
+user="$(id -un)"
+settings() {  # folder
+  printf '[Config]\r\nPasta=C:\\users\\%s\\Documents\\%s\r\nPosition=1\r\nTrocar=1\r\nBorda=True\r\nproporção=True\r\nCheckSombra=True\r\nTexturas=,1,2,3,4,5,6,\r\n' \
+    "$user" "$1" | iconv -f UTF-8 -t CP1252 > "$docs/vistrel.ini"
+}
+# One timed run: "ms peak-KiB".
+once() {
+  local t0 t1 rss
+  t0=$(date +%s%N)
+  rss=$(/usr/bin/time -f %M "$wine" "$@" 2>&1 >/dev/null | tail -1)
+  t1=$(date +%s%N)
+  echo "$(( (t1 - t0) / 1000000 )) $rss"
+}
+
+: > "$work/times"
+for round in $(seq 0 "$runs"); do
+  r=$(once "$build/decode_baseline.exe" "$(win_path "$photo")" "$(win_path "$work/out/base.bmp")")
+  [ "$round" -gt 0 ] && echo "base $r" >> "$work/times"
+  for key in "${pictures[@]}"; do
+    settings "$key"
+    rm -f "$docs/VL_temp.bmp"
+    r=$(once "$build/vistrel.exe" T)
+    if [ "$round" -gt 0 ]; then
+      echo "$key $r $([ -f "$docs/VL_temp.bmp" ] && echo shown || echo refused)" >> "$work/times"
+    fi
+  done
+done
+
+median() { sort -n | sed -n "$(( (runs + 1) / 2 ))p"; }
+ms() { awk -v w="$1" '$1 == w { print $2 }' "$work/times" | median; }
+mib() { echo $(( $(awk -v w="$1" '$1 == w { print $3 }' "$work/times" | sort -n | tail -1) / 1024 )); }
+base=$(ms base)
+echo "Medians of $runs interleaved runs after a warm-up, $(nproc) cores; peak resident size of the Wine process."
+echo
+echo "| run | size | time | against the GDI+ yardstick | peak memory |"
+echo "|---|---|---|---|---|"
+printf '| yardstick: GDI+ decode of the 6000 x 4000 JPEG, BMP written | | %d ms | 1.00 x | %d MiB |\n' "$base" "$(mib base)"
+for key in "${pictures[@]}"; do
+  file="$(ls "$docs/$key"/*)"
+  t=$(ms "$key")
+  shown=$(awk -v w="$key" '$1 == w { print $4 }' "$work/times" | sort -u | tr '\n' ' ')
+  printf '| `vistrel T`, %s (%s) | %s | %d ms | %s | %d MiB |\n' "$(basename "$file")" "${shown% }" \
+    "$(awk -v n="$(stat -c %s "$file")" 'BEGIN { if (n < 1000) print n " B"; else if (n < 1e6) printf "%.0f KB", n / 1e3; else printf "%.0f MB", n / 1e6 }')" "$t" \
+    "$(awk -v a="$t" -v b="$base" 'BEGIN { printf "%.2f x", a / b }')" "$(mib "$key")"
+done
