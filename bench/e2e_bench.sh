@@ -12,6 +12,7 @@ set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 source scripts/lib.sh
+source bench/bench_lib.sh
 build="$(cd "${1:-build/wine64}" && pwd)"
 runs="${2:-7}"
 for exe in vistrel decode_baseline wallpaper_baseline empty_program; do
@@ -28,42 +29,7 @@ small="$docs/pequena/pequena.jpg"
 [ -f "$big" ] || convert -size 6000x4000 gradient:'#3060a0'-'#e0c080' -attenuate 0.4 +noise Gaussian -quality 90 "$big"
 [ -f "$small" ] || convert -size 800x600 gradient:'#a03060'-'#80c0e0' -attenuate 0.4 +noise Gaussian -quality 90 "$small"
 
-# A screen of its own, 3840 x 2160.
-for n in $(seq 32 39) $(seq 131 160); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
-Xvfb ":$n" -screen 0 3840x2160x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=":$n"
-trap 'stop_wine "$work"; kill $xvfb 2>/dev/null' EXIT
-for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-scripts/winerun "$work" cmd /c exit >/dev/null 2>&1
-WINEPREFIX="$work/wineprefix" wineserver -p
-
-# What scripts/winerun sets, so that the Wine loader itself is the child that
-# GNU time waits for: its peak resident size is the program's, not a script's.
-export WINEPREFIX="$work/wineprefix" HOME="$docs" WINEARCH="$(cat "$work/wine-arch")"
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
-wine=/usr/lib/wine/wine64
-if [ "$WINEARCH" != win64 ]; then
-  # Times under emulation would measure qemu: a 32-bit tree only where it runs natively.
-  /usr/lib/wine/wine --version >/dev/null 2>&1 || { echo "32-bit Wine runs emulated here: use build/wine64"; exit 1; }
-  wine=wine
-fi
-
-user="$(id -un)"
-settings() {  # folder position borda proporcao sombra
-  printf '[Config]\r\nPasta=C:\\users\\%s\\Documents\\%s\r\nPosition=%s\r\nTrocar=1\r\nBorda=%s\r\nproporção=%s\r\nCheckSombra=%s\r\nTexturas=,1,2,3,4,5,6,\r\n' \
-    "$user" "$1" "$2" "$3" "$4" "$5" | iconv -f UTF-8 -t CP1252 > "$docs/vistrel.ini"
-}
-# One timed run: "ms peak-KiB".
-once() {
-  local t0 t1 rss
-  t0=$(date +%s%N)
-  rss=$(/usr/bin/time -f %M "$wine" "$@" 2>&1 >/dev/null | tail -1)
-  t1=$(date +%s%N)
-  echo "$(( (t1 - t0) / 1000000 )) $rss"
-}
-
-win_path() { echo "Z:${1//\//\\}"; }
+bench_start
 cases="empty floor base centre fit small plain"
 : > "$work/times"
 for round in $(seq 0 "$runs"); do
@@ -84,7 +50,6 @@ done
 [ -f "$work/out/base.bmp" ] || echo "warning: the decode yardstick wrote no bitmap"
 [ -f "$docs/yardstick.bmp" ] || echo "warning: the wallpaper yardstick wrote no bitmap"
 
-median() { sort -n | sed -n "$(( (runs + 1) / 2 ))p"; }
 declare -A ms mib
 for what in $cases; do
   ms[$what]=$(awk -v w="$what" '$1 == w { print $2 }' "$work/times" | median)

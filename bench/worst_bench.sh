@@ -14,6 +14,7 @@ set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 source scripts/lib.sh
+source bench/bench_lib.sh
 build="$(cd "${1:-build/wine64}" && pwd)"
 runs="${2:-3}"
 for exe in vistrel decode_baseline worst_pictures; do
@@ -28,24 +29,7 @@ cp "$build/wine-arch" "$work/wine-arch"
 photo="$work/photo.jpg"
 [ -f "$photo" ] || convert -size 6000x4000 gradient:'#3060a0'-'#e0c080' -attenuate 0.4 +noise Gaussian -quality 90 "$photo"
 
-# A screen of its own, 3840 x 2160.
-for n in $(seq 32 39) $(seq 131 160); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
-Xvfb ":$n" -screen 0 3840x2160x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=":$n"
-trap 'stop_wine "$work"; kill $xvfb 2>/dev/null' EXIT
-for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-scripts/winerun "$work" cmd /c exit >/dev/null 2>&1
-WINEPREFIX="$work/wineprefix" wineserver -p
-
-export WINEPREFIX="$work/wineprefix" HOME="$docs" WINEARCH="$(cat "$work/wine-arch")"
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
-wine=/usr/lib/wine/wine64
-if [ "$WINEARCH" != win64 ]; then
-  /usr/lib/wine/wine --version >/dev/null 2>&1 || { echo "32-bit Wine runs emulated here: use build/wine64"; exit 1; }
-  wine=wine
-fi
-win_path() { echo "Z:${1//\//\\}"; }
+bench_start
 
 # The pictures, each in a folder of its own.
 "$wine" "$build/worst_pictures.exe" "$(win_path "$docs/made")" || { echo "worst_pictures failed"; exit 1; }
@@ -60,26 +44,12 @@ for file in "$docs"/made/*; do
   pictures+=("$key")
 done
 
-user="$(id -un)"
-settings() {  # folder
-  printf '[Config]\r\nPasta=C:\\users\\%s\\Documents\\%s\r\nPosition=1\r\nTrocar=1\r\nBorda=True\r\nproporção=True\r\nCheckSombra=True\r\nTexturas=,1,2,3,4,5,6,\r\n' \
-    "$user" "$1" | iconv -f UTF-8 -t CP1252 > "$docs/vistrel.ini"
-}
-# One timed run: "ms peak-KiB".
-once() {
-  local t0 t1 rss
-  t0=$(date +%s%N)
-  rss=$(/usr/bin/time -f %M "$wine" "$@" 2>&1 >/dev/null | tail -1)
-  t1=$(date +%s%N)
-  echo "$(( (t1 - t0) / 1000000 )) $rss"
-}
-
 : > "$work/times"
 for round in $(seq 0 "$runs"); do
   r=$(once "$build/decode_baseline.exe" "$(win_path "$photo")" "$(win_path "$work/out/base.bmp")")
   [ "$round" -gt 0 ] && echo "base $r" >> "$work/times"
   for key in "${pictures[@]}"; do
-    settings "$key"
+    settings "$key" 1 True True True
     rm -f "$docs/VL_temp.bmp"
     r=$(once "$build/vistrel.exe" T)
     if [ "$round" -gt 0 ]; then
@@ -88,7 +58,6 @@ for round in $(seq 0 "$runs"); do
   done
 done
 
-median() { sort -n | sed -n "$(( (runs + 1) / 2 ))p"; }
 ms() { awk -v w="$1" '$1 == w { print $2 }' "$work/times" | median; }
 mib() { echo $(( $(awk -v w="$1" '$1 == w { print $3 }' "$work/times" | sort -n | tail -1) / 1024 )); }
 base=$(ms base)
