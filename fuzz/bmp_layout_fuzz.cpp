@@ -37,7 +37,9 @@ using vistrel::BmpCoding;
 using vistrel::BmpLayout;
 using vistrel::BmpRead;
 using vistrel::Image;
+using vistrel::fuzz::Any32;
 using vistrel::fuzz::Input;
+using vistrel::fuzz::MadeBytes;
 using vistrel::fuzz::Require;
 
 // At most this many pixels are read (the program allows 50 million; fewer
@@ -128,9 +130,7 @@ bool CheckedPicture(const uint8_t* data, size_t size, const BmpLayout& layout, I
 // changing the answer.
 enum class Part : uint8_t { Field, Free };
 
-struct Made {
-  std::vector<uint8_t> bytes;
-  std::vector<Part> parts;
+struct Made : MadeBytes<Part> {
   BmpRead read = BmpRead::Layout;
   BmpLayout layout;
   bool otherHeader = false;  // a header size left to decoders
@@ -140,29 +140,10 @@ struct Made {
   bool picture = false;      // with a picture of indices to read back
   Image image;
 
-  void Put(uint8_t b, Part p = Part::Field) {
-    bytes.push_back(b);
-    parts.push_back(p);
-  }
-  void Le16(uint32_t v, Part p = Part::Field) {
-    Put(uint8_t(v), p);
-    Put(uint8_t(v >> 8), p);
-  }
-  void Le32(uint32_t v, Part p = Part::Field) {
-    Le16(v & 0xFFFF, p);
-    Le16(v >> 16, p);
-  }
   void Set32(size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = uint8_t(v >> (8 * i));
   }
-  void Any(Input& in, int n, Part p = Part::Free) {
-    for (int i = 0; i < n; ++i) Put(in.Byte(), p);
-  }
 };
-
-uint32_t Any32(Input& in) {
-  return uint32_t(in.Int(0, 0xFFFF)) | uint32_t(in.Int(0, 0xFFFF)) << 16;
-}
 
 // A picture of indices by rows from the bottom; -1 where run-length codes
 // skip the pixel.

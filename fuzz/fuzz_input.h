@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace vistrel::fuzz {
 
@@ -36,5 +37,35 @@ class Input {
   size_t size_;
   size_t at_ = 0;
 };
+
+// A file made from the input, each byte marked with the part it plays
+// (Part names at least Field and Free), so that a target can change only
+// bytes that play no part and still know the answer.
+template <class Part>
+struct MadeBytes {
+  std::vector<uint8_t> bytes;
+  std::vector<Part> parts;
+
+  void Put(uint8_t b, Part p = Part::Field) {
+    bytes.push_back(b);
+    parts.push_back(p);
+  }
+  void Le16(uint32_t v, Part p = Part::Field) {
+    Put(uint8_t(v), p);
+    Put(uint8_t(v >> 8), p);
+  }
+  void Le32(uint32_t v, Part p = Part::Field) {
+    Le16(v & 0xFFFF, p);
+    Le16(v >> 16, p);
+  }
+  void Any(Input& in, int n, Part p = Part::Free) {
+    for (int i = 0; i < n; ++i) Put(in.Byte(), p);
+  }
+};
+
+// Any 32-bit value.
+inline uint32_t Any32(Input& in) {
+  return uint32_t(in.Int(0, 0xFFFF)) | uint32_t(in.Int(0, 0xFFFF)) << 16;
+}
 
 }  // namespace vistrel::fuzz

@@ -32,7 +32,9 @@
 namespace {
 
 using vistrel::PictureSize;
+using vistrel::fuzz::Any32;
 using vistrel::fuzz::Input;
+using vistrel::fuzz::MadeBytes;
 using vistrel::fuzz::Require;
 
 // The program's buffer source, counting its reads.
@@ -140,9 +142,7 @@ enum class Part : uint8_t {
   Stray,  // anything but 0xFF: a stray byte between JPEG segments
 };
 
-struct Made {
-  std::vector<uint8_t> bytes;
-  std::vector<Part> parts;
+struct Made : MadeBytes<Part> {
   PictureSize size;
   bool refused = false;  // a header that must be refused whole
   size_t sizeEnd = 0;    // the size's fields lie before this
@@ -159,30 +159,11 @@ struct Made {
   size_t codeSizeAt = 0;
   std::vector<std::pair<size_t, size_t>> blocks;
 
-  void Put(uint8_t b, Part p = Part::Field) {
-    bytes.push_back(b);
-    parts.push_back(p);
-  }
-  void Le16(uint32_t v, Part p = Part::Field) {
-    Put(uint8_t(v), p);
-    Put(uint8_t(v >> 8), p);
-  }
-  void Le32(uint32_t v, Part p = Part::Field) {
-    Le16(v & 0xFFFF, p);
-    Le16(v >> 16, p);
-  }
   void Be16(uint32_t v) {
     Put(uint8_t(v >> 8));
     Put(uint8_t(v));
   }
-  void Any(Input& in, int count, Part p = Part::Free) {
-    for (int i = 0; i < count; ++i) Put(in.Byte(), p);
-  }
 };
-
-uint32_t Any32(Input& in) {
-  return uint32_t(in.Int(0, 0xFFFF)) | uint32_t(in.Int(0, 0xFFFF)) << 16;
-}
 
 Made Bmp(Input& in) {
   static constexpr int kHeaders[] = {12, 40, 108, 124};  // core, info, V4, V5
