@@ -142,8 +142,6 @@ std::unique_ptr<PictureReader> Win32Platform::Open(IStream* stream) {
   const BmpRead layout = ReadBmpLayout(source, bmp);
   if (layout == BmpRead::Refused) return nullptr;
   if (layout == BmpRead::Layout && bmp.Indexed()) return OpenIndexedBmp(stream, bmp);
-  LARGE_INTEGER start{};
-  if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr))) return nullptr;
   if (!wic_) wic_ = std::make_unique<WicSession>();
   if (wic_->factory()) {
     // A GIF's decoder reads every frame as it opens the stream: it gets the

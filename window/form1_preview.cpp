@@ -12,6 +12,14 @@ namespace {
 
 constexpr uint32_t kButtonFace = 0x00F0F0F0;
 
+// Paints the part of rect that lies in target with one pixel value.
+void FillPixels(Image& target, const PixelRect& rect, uint32_t pixel) {
+  const int x0 = std::max(0, rect.left), x1 = std::min(target.width, rect.right);
+  for (int y = std::max(0, rect.top); y < std::min(target.height, rect.bottom); ++y) {
+    if (x0 < x1) std::fill(&target.at(x0, y), &target.at(x0, y) + (x1 - x0), pixel);
+  }
+}
+
 }  // namespace
 
 uint32_t PixelOfColour(int32_t colour) {
@@ -33,7 +41,7 @@ Image RenderScreenArea(int32_t backColour, std::span<const ImageLayer* const> ba
     const float width = layer->width / tpp, height = layer->height / tpp;
     if (!DrawStretched(*picture, out, left, top, width, height)) {
       // Plain rather than half drawn.
-      FillRect(out, SnapRect(left, top, width, height), PixelOfColour(kDesignedBackColour));
+      FillPixels(out, SnapRect(left, top, width, height), PixelOfColour(kDesignedBackColour));
     }
   }
   for (uint32_t& p : out.pixels) p &= 0x00FFFFFFu;
@@ -69,13 +77,6 @@ Image ResampleArt(const Image& picture, int width, int height) {
 
 Image PlainArt(int width, int height) {
   return Image(width, height, 0xFF000000u | PixelOfColour(kDesignedBackColour));
-}
-
-void FillRect(Image& target, const PixelRect& rect, uint32_t pixel) {
-  const int x0 = std::max(0, rect.left), x1 = std::min(target.width, rect.right);
-  for (int y = std::max(0, rect.top); y < std::min(target.height, rect.bottom); ++y) {
-    if (x0 < x1) std::fill(&target.at(x0, y), &target.at(x0, y) + (x1 - x0), pixel);
-  }
 }
 
 void DrawSprite(Image& target, const Image& sprite, int x, int y) {

@@ -38,9 +38,6 @@ Image ResampleArt(const Image& picture, int width, int height);
 // that could not be drawn.
 Image PlainArt(int width, int height);
 
-// Paints the part of rect that lies in target with one pixel value.
-void FillRect(Image& target, const PixelRect& rect, uint32_t pixel);
-
 // Draws a sprite whose top byte is its premultiplied alpha over the target
 // with its top-left corner at (x, y); what falls outside is cut off.
 void DrawSprite(Image& target, const Image& sprite, int x, int y);
