@@ -189,7 +189,8 @@ std::unique_ptr<PictureReader> OpenIndexedBmp(std::unique_ptr<ByteSource> source
                                               const BmpLayout& layout) {
   const bool rle = layout.coding == BmpCoding::Rle8 || layout.coding == BmpCoding::Rle4;
   const bool known =
-      layout.coding == BmpCoding::Plain ? layout.bits == 1 || layout.bits == 4 || layout.bits == 8
+      layout.coding == BmpCoding::Plain
+          ? layout.bits == 1 || layout.bits == 2 || layout.bits == 4 || layout.bits == 8
       : rle ? layout.bits == (layout.coding == BmpCoding::Rle8 ? 8 : 4) && !layout.topDown
             : false;
   if (!source || !known || layout.width <= 0 || layout.height <= 0 ||

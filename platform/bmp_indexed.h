@@ -1,4 +1,4 @@
-// Bitmaps of colour indices (1, 4 or 8 bits a pixel, uncompressed or
+// Bitmaps of colour indices (1, 2, 4 or 8 bits a pixel, uncompressed or
 // run-length coded), drawn by this program itself: every index through the
 // table padded with black, every pixel that run-length codes skip black, as
 // on the black surface where GDI draws them. No decoder's palette or

@@ -11,6 +11,8 @@ enum : uint32_t {
   kRle8 = 1,
   kRle4 = 2,
   kBitFields = 3,
+  kJpeg = 4,
+  kPng = 5,
   kAlphaBitFields = 6,  // bit fields with an alpha mask after the three
 };
 
@@ -19,8 +21,37 @@ uint32_t Le32(const uint8_t* p) {
 }
 uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
-bool KnownHeader(uint32_t size) {
-  return size == 12 || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+// The headers this reader knows: Windows' core (12), info (40), V2 (52), V3
+// (56), V4 (108) and V5 (124); and OS/2 2.x's, 64 bytes or a short form of
+// it that ends where one of its fields ends, down to 16 bytes.
+enum class Header { Core, Windows, Os2, Other };
+
+Header KindOf(uint32_t size) {
+  switch (size) {
+    case 12:
+      return Header::Core;
+    case 40:
+    case 52:
+    case 56:
+    case 108:
+    case 124:
+      return Header::Windows;
+    case 16:
+    case 20:
+    case 24:
+    case 28:
+    case 32:
+    case 36:
+    case 42:
+    case 44:
+    case 46:
+    case 48:
+    case 60:
+    case 64:
+      return Header::Os2;
+    default:
+      return Header::Other;
+  }
 }
 
 }  // namespace
@@ -29,10 +60,17 @@ BmpRead ReadBmpLayout(ByteSource& in, BmpLayout& out) {
   uint8_t h[14 + 124] = {};
   if (!in.ReadAt(0, h, 18) || h[0] != 'B' || h[1] != 'M') return BmpRead::Unknown;
   const uint32_t headerSize = Le32(h + 14);
-  if (!KnownHeader(headerSize)) return BmpRead::Unknown;
-  if (!in.ReadAt(0, h, 14 + headerSize)) return BmpRead::Refused;
+  const Header kind = KindOf(headerSize);
+  // Below 16 bytes no header but the core holds the bit count; of a header
+  // of a size not known, only as far as the bit count is read.
+  if (kind == Header::Other && headerSize < 16) return BmpRead::Refused;
+  const uint32_t size = kind == Header::Other ? 16 : headerSize;
+  if (!in.ReadAt(0, h, 14 + size)) return BmpRead::Refused;
   const uint8_t* b = h + 14;
-  const bool core = headerSize == 12;
+  const bool core = kind == Header::Core;
+  // A field that a short OS/2 header leaves out takes its zero meaning: no
+  // compression, a full table.
+  const auto field = [&](uint32_t at) { return at + 4 <= size ? Le32(b + at) : 0u; };
   BmpLayout l;
   long long width, height;
   uint32_t compression = kRgb, used = 0;
@@ -44,13 +82,20 @@ BmpRead ReadBmpLayout(ByteSource& in, BmpLayout& out) {
     width = int32_t(Le32(b + 4));
     height = int32_t(Le32(b + 8));
     l.bits = Le16(b + 14);
-    compression = Le32(b + 16);
-    used = Le32(b + 32);
+    compression = field(16);
+    used = field(32);
   }
+  // A bitmap of colour indices is read here or by no one: decoders showed
+  // memory contents for indices past a short table and pixels that codes
+  // skip. Only a JPEG or PNG inside is left to them, whatever it states.
+  const bool inside = kind == Header::Windows && (compression == kJpeg || compression == kPng);
+  const BmpRead unread = l.bits <= 8 && !inside ? BmpRead::Refused : BmpRead::Unknown;
+  if (kind == Header::Other) return unread;
   switch (compression) {
     case kRgb:
-      if (l.bits != 1 && l.bits != 4 && l.bits != 8 && l.bits != 16 && l.bits != 24 && l.bits != 32)
-        return BmpRead::Unknown;
+      if (l.bits != 1 && l.bits != 2 && l.bits != 4 && l.bits != 8 && l.bits != 16 &&
+          l.bits != 24 && l.bits != 32)
+        return unread;
       l.coding = BmpCoding::Plain;
       break;
     case kRle8:
@@ -61,11 +106,14 @@ BmpRead ReadBmpLayout(ByteSource& in, BmpLayout& out) {
       break;
     case kBitFields:
     case kAlphaBitFields:
-      if (l.bits != 16 && l.bits != 32) return BmpRead::Unknown;
+      // OS/2's 3 is Huffman 1-D coding, and it has no 6.
+      if (kind == Header::Os2) return BmpRead::Refused;
+      if (l.bits != 16 && l.bits != 32) return unread;
       l.coding = BmpCoding::BitFields;
       break;
     default:
-      return BmpRead::Unknown;
+      // OS/2's 4 is RLE24, read by no decoder we trust with it.
+      return kind == Header::Os2 ? BmpRead::Refused : unread;
   }
   if (width <= 0 || height == 0 || height == INT32_MIN) return BmpRead::Refused;
   l.width = int(width);

@@ -22,7 +22,7 @@ struct BmpLayout {
   int width = 0;
   int height = 0;  // rows, always positive
   bool topDown = false;
-  int bits = 0;  // 1, 4, 8, 16, 24 or 32 a pixel
+  int bits = 0;  // 1, 2, 4, 8, 16, 24 or 32 a pixel
   BmpCoding coding = BmpCoding::Plain;
   std::array<uint32_t, 3> masks = {};  // red, green, blue; bit fields only
   // For at most 8 bits a pixel, a colour (0x00RRGGBB) for every index the
@@ -37,14 +37,17 @@ struct BmpLayout {
 
 enum class BmpRead {
   Layout,   // read into the layout
-  Refused,  // damaged, or a layout the format does not allow (top-down run-length codes)
-  Unknown,  // not a bitmap, or a kind this reader leaves to decoders (JPEG or PNG inside, 2 bits a
-            // pixel)
+  Refused,  // damaged, a layout the format does not allow (top-down run-length codes), or
+            // colour indices in a form this reader does not know
+  Unknown,  // not a bitmap, or a kind this reader leaves to decoders (JPEG or PNG inside,
+            // colours in a form it does not know)
 };
 
 // The headers' layout. A BMP with a core (12), info (40), V2 (52), V3 (56),
-// V4 (108) or V5 (124) header, uncompressed with 1, 4, 8, 16, 24 or 32 bits
-// a pixel, run-length coded (RLE8 or RLE4) or of 16- or 32-bit bit fields.
+// V4 (108) or V5 (124) header, or OS/2 2.x's (64 bytes, or a short form of
+// it down to 16); uncompressed with 1, 2, 4, 8, 16, 24 or 32 bits a pixel,
+// run-length coded (RLE8 or RLE4) or of 16- or 32-bit bit fields. A bitmap
+// of 8 or fewer bits a pixel is never Unknown unless it holds a JPEG or PNG.
 BmpRead ReadBmpLayout(ByteSource& in, BmpLayout& out);
 
 }  // namespace vistrel
