@@ -317,9 +317,10 @@ TEST_F(ChangeRun, PicturesFromOtherProgramsBecomeTheWallpaperWhole) {
   }
 }
 
-// Bitmaps of colour indices become the wallpaper pixel for pixel: what
-// run-length codes skip (a delta, an end of line, the end of the bitmap) is
-// black, as is an index past a short colour table; the same on every run.
+// Bitmaps of colour indices, whatever their header, become the wallpaper
+// pixel for pixel: what run-length codes skip (a delta, an end of line, the
+// end of the bitmap) is black, as is an index past a short colour table; the
+// same on every run.
 TEST_F(ChangeRun, BitmapsOfColourIndicesBecomeTheWallpaperPixelForPixel) {
   const std::vector<uint32_t> colours = {0x102030, 0xFF0000, 0x00FF00,
                                          0x0000FF, 0xFFFF00, 0x00FFFF};
@@ -328,18 +329,23 @@ TEST_F(ChangeRun, BitmapsOfColourIndicesBecomeTheWallpaperPixelForPixel) {
   testing::RleStream rle8(8);
   for (int r = 0; r < 40; ++r) rle8.Run(16, 1 + r % 5).Delta(16, 0).Run(16, r % 2).EndOfLine();
   rle8.EndOfBitmap();
-  const auto rle8Want = [&](int x, int y) {
-    const int r = 47 - y;
-    if (r >= 40) return 0u;
-    if (x < 16) return colours[size_t(1 + r % 5)];
-    return x >= 32 && x < 48 ? colours[size_t(r % 2)] : 0u;
+  // The colour of pixel (x, y) through a table of the first `count` colours.
+  const auto rle8Want = [&](size_t count) {
+    return [&colours, count](int x, int y) {
+      const int r = 47 - y;
+      const int i = r >= 40 ? -1 : x < 16 ? 1 + r % 5 : x >= 32 && x < 48 ? r % 2 : -1;
+      return i < 0 || size_t(i) >= count ? 0u : colours[size_t(i)];
+    };
   };
-  // 4-bit, 37 x 9, a table of three colours: indices 3 to 15 black.
+  // 4-bit, 37 x 9, a table of three colours: indices 3 to 15 black; 2-bit,
+  // a table of one: indices 1 to 3 black.
   const auto index4 = [](int x, int y) { return (x + 5 * y) % 16; };
   const auto short4Want = [&](int x, int y) {
     const int i = index4(x, y);
     return i < 3 ? colours[size_t(i)] : 0u;
   };
+  const auto index2 = [](int x, int y) { return (x + y) % 4; };
+  const auto short2Want = [&](int x, int y) { return index2(x, y) == 0 ? colours[0] : 0u; };
   struct Case {
     const wchar_t* name;
     std::vector<uint8_t> bytes;
@@ -347,10 +353,16 @@ TEST_F(ChangeRun, BitmapsOfColourIndicesBecomeTheWallpaperPixelForPixel) {
     std::function<uint32_t(int, int)> want;
     int runs;
   } cases[] = {
-      {L"rle8.bmp", testing::MakeBmpRle(64, 48, colours, rle8), 64, 48, rle8Want, 2},
+      {L"rle8.bmp", testing::MakeBmpRle(64, 48, colours, rle8), 64, 48, rle8Want(colours.size()),
+       2},
       {L"tabela-curta.bmp",
        testing::MakeBmpIndexed(37, 9, 4, {colours.begin(), colours.begin() + 3}, index4), 37, 9,
        short4Want, 1},
+      // OS/2 2.x's 64-byte header and a table of two colours.
+      {L"os2-rle8.bmp", testing::MakeBmpRle(64, 48, {colours[0], colours[1]}, rle8, 64), 64, 48,
+       rle8Want(2), 1},
+      {L"dois-bits.bmp", testing::MakeBmpIndexed(37, 9, 2, {colours[0]}, index2), 37, 9, short2Want,
+       1},
   };
   for (const Case& c : cases) {
     const std::string name(c.name, c.name + wcslen(c.name));

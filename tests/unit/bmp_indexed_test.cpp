@@ -234,8 +234,8 @@ TEST(BmpIndexedTest, UncompressedIndicesPastTheTableAreBlack) {
     int bits;
     size_t colours;
     bool topDown;
-  } cases[] = {{8, 3, false}, {8, 16, true}, {4, 2, false},
-               {4, 16, true}, {1, 1, false}, {1, 2, true}};
+  } cases[] = {{8, 3, false}, {8, 16, true}, {4, 2, false}, {4, 16, true},
+               {2, 3, false}, {2, 4, true},  {1, 1, false}, {1, 2, true}};
   constexpr int kWidth = 13, kHeight = 5;
   for (const Case& c : cases) {
     const std::string name = std::to_string(c.bits) + " bits, " + std::to_string(c.colours) +

@@ -136,6 +136,38 @@ TEST(BmpLayoutTest, ReadsEveryHeaderForm) {
       {"V4, 24 bits, masks that plain pixels ignore, a suggested table",
        {108, 2, 2, 24, 0, 2, 0, Entries({1, 2}), {1, 2, 3, 4}},
        {2, 2, false, 24, BmpCoding::Plain, {}, {}, 14 + 108 + 8, 8}},
+      {"info, 2 bits, a table of three",
+       {40, 17, 2, 2, 0, 3, 0, Entries(three)},
+       {17, 2, false, 2, BmpCoding::Plain, {}, Padded(three, 4), 14 + 40 + 12, 8}},
+      {"core, 2 bits",
+       {12, 4, 1, 2, 0, 0, 0, Entries(Padded(three, 4), 3)},
+       {4, 1, false, 2, BmpCoding::Plain, {}, Padded(three, 4), 14 + 12 + 12, 4}},
+      // OS/2 2.x: fields of its own past the 40-byte ones, four-byte entries.
+      {"OS/2 64, 8 bits, a table of three",
+       {64, 5, 3, 8, 0, 3, 0, Entries(three)},
+       {5, 3, false, 8, BmpCoding::Plain, {}, Padded(three, 256), 14 + 64 + 12, 8}},
+      {"OS/2 64, RLE8",
+       {64, 64, 48, 8, 1, 2, 0, Entries({1, 2})},
+       {64, 48, false, 8, BmpCoding::Rle8, {}, Padded({1, 2}, 256), 14 + 64 + 8, 64}},
+      {"OS/2 64, 24 bits",
+       {64, 3, -2, 24, 0, 0, 0, {}},
+       {3, 2, true, 24, BmpCoding::Plain, {}, {}, 14 + 64, 12}},
+      {"OS/2 42, 2 bits, a table of one",
+       {42, 5, 3, 2, 0, 1, 0, Entries({0xABCDEF})},
+       {5, 3, false, 2, BmpCoding::Plain, {}, Padded({0xABCDEF}, 4), 14 + 42 + 4, 4}},
+      // Short forms: what they leave out means no compression and a full table.
+      {"OS/2 16: compression and colours used left out",
+       {16, 9, 2, 4, 1, 3, 0, Entries(Padded(three, 16))},
+       {9, 2, false, 4, BmpCoding::Plain, {}, Padded(three, 16), 14 + 16 + 64, 8}},
+      {"OS/2 20, RLE4: colours used left out",
+       {20, 5, 3, 4, 2, 1, 0, Entries(Padded({0xFF}, 16))},
+       {5, 3, false, 4, BmpCoding::Rle4, {}, Padded({0xFF}, 16), 14 + 20 + 64, 4}},
+      {"OS/2 32, 1 bit: colours used left out",
+       {32, 3, 1, 1, 0, 1, 0, Entries({0x010203, 0x040506})},
+       {3, 1, false, 1, BmpCoding::Plain, {}, {0x010203, 0x040506}, 14 + 32 + 8, 4}},
+      {"OS/2 36, 1 bit: colours used kept",
+       {36, 3, 1, 1, 0, 1, 0, Entries({0x010203})},
+       {3, 1, false, 1, BmpCoding::Plain, {}, {0x010203, 0}, 14 + 36 + 4, 4}},
   };
   for (const Case& c : cases) {
     BmpLayout got;
@@ -152,8 +184,9 @@ TEST(BmpLayoutTest, ReadsEveryHeaderForm) {
   }
 }
 
-// Damage, and layouts the format does not allow, are refused; kinds that
-// decoders may know better are left to them.
+// Damage, layouts the format does not allow and colour indices in a form
+// this reader does not know are refused; other kinds that decoders may know
+// better are left to them.
 TEST(BmpLayoutTest, RefusesDamageAndLeavesOtherKindsToDecoders) {
   const Bytes table = Entries(Padded({1}, 256));
   Bytes masks;
@@ -161,6 +194,7 @@ TEST(BmpLayoutTest, RefusesDamageAndLeavesOtherKindsToDecoders) {
   const Bytes cutTable = Make({40, 5, 3, 8, 0, 0, 0, Bytes(table.begin(), table.end() - 1)});
   const Bytes cutMasks = Make({40, 5, 3, 32, 3, 0, 0, Bytes(masks.begin(), masks.end() - 1)});
   const Bytes whole = Make({124, 5, 3, 24, 0, 0, 0, {}});
+  const Bytes otherSize = Make({100, 5, 3, 24, 0, 0, 0, {}});
   struct Case {
     const char* name;
     Bytes bytes;
@@ -184,11 +218,28 @@ TEST(BmpLayoutTest, RefusesDamageAndLeavesOtherKindsToDecoders) {
       {"cut before the header's size",
        {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 0, 0},
        BmpRead::Unknown},
-      {"OS/2 2.x header", Make({64, 5, 3, 24, 0, 0, 0, {}}), BmpRead::Unknown},
       {"JPEG inside", Make({40, 5, 3, 0, 4, 0, 0, {}}), BmpRead::Unknown},
       {"PNG inside", Make({40, 5, 3, 0, 5, 0, 0, {}}), BmpRead::Unknown},
-      {"2 bits a pixel", Make({40, 5, 3, 2, 0, 0, 0, table}), BmpRead::Unknown},
+      {"JPEG inside, 8 bits stated", Make({40, 5, 3, 8, 4, 0, 0, {}}), BmpRead::Unknown},
       {"24-bit bit fields", Make({40, 5, 3, 24, 3, 0, 0, masks}), BmpRead::Unknown},
+      {"24 bits of an unknown compression", Make({40, 5, 3, 24, 7, 0, 0, {}}), BmpRead::Unknown},
+      {"a header of another size, 24 bits", Make({100, 5, 3, 24, 0, 0, 0, {}}), BmpRead::Unknown},
+      {"OS/2 ending inside a field, 24 bits", Make({41, 5, 3, 24, 0, 0, 0, {}}), BmpRead::Unknown},
+      // Colour indices that this reader does not read go to no decoder either.
+      {"3 bits a pixel", Make({40, 5, 3, 3, 0, 0, 0, table}), BmpRead::Refused},
+      {"no bits a pixel, uncompressed", Make({40, 5, 3, 0, 0, 0, 0, {}}), BmpRead::Refused},
+      {"8-bit bit fields", Make({40, 5, 3, 8, 3, 0, 0, masks}), BmpRead::Refused},
+      {"8 bits of an unknown compression", Make({40, 5, 3, 8, 7, 0, 0, table}), BmpRead::Refused},
+      {"a header of another size, 8 bits", Make({100, 5, 3, 8, 0, 0, 0, table}), BmpRead::Refused},
+      {"OS/2 ending inside a field, 8 bits", Make({41, 5, 3, 8, 0, 0, 0, table}), BmpRead::Refused},
+      {"a header too small for the bit count", Make({15, 5, 3, 24, 0, 0, 0, {}}), BmpRead::Refused},
+      {"a header of another size cut before the bit count",
+       Bytes(otherSize.begin(), otherSize.begin() + 14 + 15), BmpRead::Refused},
+      {"OS/2 Huffman 1-D", Make({64, 5, 3, 1, 3, 0, 0, Entries({1, 2})}), BmpRead::Refused},
+      {"OS/2 code 3 of 32 bits: not bit fields", Make({64, 5, 3, 32, 3, 0, 0, masks}),
+       BmpRead::Refused},
+      {"OS/2 RLE24", Make({64, 5, 3, 24, 4, 0, 0, {}}), BmpRead::Refused},
+      {"OS/2 of a code past those known", Make({48, 5, 3, 8, 6, 0, 0, table}), BmpRead::Refused},
   };
   for (const Case& c : cases) {
     BmpLayout got;

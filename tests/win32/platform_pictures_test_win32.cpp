@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -641,6 +642,138 @@ TEST_F(Win32PicturesFromOtherPrograms, ColourIndicesPastTheTableAreBlack) {
     };
     EXPECT_EQ(WrongPixels(runs[0], want, k.name), 0) << k.name;
     EXPECT_EQ(WrongPixels(runs[1], want, std::string(k.name) + ", in bands"), 0) << k.name;
+  }
+}
+
+// Bitmaps of colour indices whatever their header (OS/2 2.x's of 64 bytes
+// and its short forms, which leave out the compression and the colours used)
+// and of 2 bits a pixel: every pixel its index's colour, black past a short
+// table and wherever run-length codes skip; the same on every run. A decoder
+// showed memory contents for these.
+TEST_F(Win32PicturesFromOtherPrograms, ColourIndexBitmapsOfEveryHeaderShowOnlyTheirColours) {
+  // Every entry of a full table its own colour, none black.
+  std::vector<uint32_t> full(256);
+  for (uint32_t i = 0; i < 256; ++i) full[i] = 0x800000u | i << 8 | (255 - i);
+  const auto table = [&](size_t colours) {
+    return std::vector<uint32_t>(full.begin(), full.begin() + std::ptrdiff_t(colours));
+  };
+  struct Plain {
+    uint32_t header;
+    int bits;
+    size_t colours;
+    bool topDown;
+  } plain[] = {
+      {64, 8, 2, false},   {64, 4, 1, false},  {64, 1, 2, true},  {40, 2, 1, false},
+      {40, 2, 4, true},    {124, 2, 3, false}, {36, 1, 1, false}, {42, 4, 5, true},
+      {16, 8, 256, false}, {16, 2, 4, false},  {24, 4, 16, true},
+  };
+  constexpr int kWidth = 37, kHeight = 9;  // rows that end inside a byte and pad to 32 bits
+  for (const Plain& k : plain) {
+    const std::string name = "header " + std::to_string(k.header) + ", " + std::to_string(k.bits) +
+                             " bits, " + std::to_string(k.colours) + " colours" +
+                             (k.topDown ? ", top-down" : "");
+    const auto index = [&](int x, int y) { return (x * 29 + y * 53) % (1 << k.bits); };
+    ASSERT_TRUE(WriteBytes(folder.wfile(L"indices.bmp"),
+                           testing::MakeBmpIndexed(kWidth, kHeight, k.bits, table(k.colours), index,
+                                                   k.topDown, k.header)));
+    const std::vector<Image> runs = ReadTwice(platform, folder.file(L"indices.bmp"));
+    ASSERT_EQ(runs.size(), 2u) << name;
+    ASSERT_EQ(runs[0].width, kWidth) << name;
+    ASSERT_EQ(runs[0].height, kHeight) << name;
+    const auto want = [&](int x, int y) {
+      const size_t i = size_t(index(x, y));
+      return i < k.colours ? full[i] : 0u;
+    };
+    EXPECT_EQ(WrongPixels(runs[0], want, name), 0) << name;
+    EXPECT_EQ(WrongPixels(runs[1], want, name + ", in bands"), 0) << name;
+  }
+
+  // Run-length codes of every kind of skip, rows from the bottom, 32 x 12:
+  // a delta within a row; a delta over rows; an empty row ended at once; an
+  // end of line early; the end of the bitmap early. Indices a to e, each
+  // perhaps past the table.
+  struct Rle {
+    uint32_t header;
+    int bits;
+    size_t colours;
+    std::array<int, 5> v;
+  } rle[] = {
+      {64, 8, 2, {200, 201, 0, 1, 150}}, {64, 8, 256, {200, 201, 0, 1, 150}},
+      {64, 4, 1, {13, 0, 14, 1, 9}},     {20, 8, 256, {7, 255, 128, 1, 0}},
+      {20, 4, 16, {13, 0, 14, 1, 9}},    {40, 8, 2, {200, 201, 0, 1, 150}},
+  };
+  for (const Rle& k : rle) {
+    const std::string name = "header " + std::to_string(k.header) + ", RLE" +
+                             std::to_string(k.bits) + ", " + std::to_string(k.colours) + " colours";
+    const auto [a, b, c, d, e] = k.v;
+    testing::RleStream s(k.bits);
+    s.Run(8, a, a).Delta(8, 0).Run(8, b, b).EndOfLine();  // row 0
+    s.Run(4, c, c).Delta(4, 2).Run(4, d, d).EndOfLine();  // rows 1 and 3
+    s.EndOfLine();                                        // row 4
+    for (int r = 5; r < 8; ++r) s.Run(32, e, e).EndOfLine();
+    s.Run(10, a, a).EndOfBitmap().Run(32, b, b);  // row 8; what follows the end plays no part
+    const auto index = [&](int x, int r) {
+      switch (r) {
+        case 0:
+          return x < 8 ? a : x >= 16 && x < 24 ? b : -1;
+        case 1:
+          return x < 4 ? c : -1;
+        case 3:
+          return x >= 8 && x < 12 ? d : -1;
+        case 5:
+        case 6:
+        case 7:
+          return e;
+        case 8:
+          return x < 10 ? a : -1;
+        default:
+          return -1;
+      }
+    };
+    ASSERT_TRUE(WriteBytes(folder.wfile(L"rle.bmp"),
+                           testing::MakeBmpRle(32, 12, table(k.colours), s, k.header)));
+    const std::vector<Image> runs = ReadTwice(platform, folder.file(L"rle.bmp"));
+    ASSERT_EQ(runs.size(), 2u) << name;
+    ASSERT_EQ(runs[0].width, 32) << name;
+    ASSERT_EQ(runs[0].height, 12) << name;
+    const auto want = [&](int x, int y) {
+      const int i = index(x, 11 - y);
+      return i < 0 || size_t(i) >= k.colours ? 0u : full[size_t(i)];
+    };
+    EXPECT_EQ(WrongPixels(runs[0], want, name), 0) << name;
+    EXPECT_EQ(WrongPixels(runs[1], want, name + ", in bands"), 0) << name;
+  }
+}
+
+// Colour indices in a form this program does not read go to no decoder:
+// the picture does not load.
+TEST_F(Win32PicturesFromOtherPrograms, ColourIndicesInOtherFormsAreRefused) {
+  const std::vector<uint32_t> two = {0x102030, 0xFF0000};
+  const auto index = [](int x, int y) { return (x + y) % 2; };
+  // Made as a plain bitmap of 1 or 8 bits, then a header field changed.
+  struct Case {
+    const char* name;
+    uint32_t header;
+    int bits;
+    size_t at;  // a field of the bitmap's header, from its start
+    uint32_t value;
+  } cases[] = {
+      {"OS/2 Huffman 1-D", 64, 1, 16, 3},
+      {"OS/2, a compression past those known", 64, 8, 16, 6},
+      {"8-bit bit fields", 40, 8, 16, 3},
+      {"8 bits of an unknown compression", 40, 8, 16, 9},
+      {"3 bits a pixel", 40, 8, 14, 3},
+      {"a header of 100 bytes", 100, 8, 0, 100},
+      {"OS/2 ending inside a field", 41, 8, 0, 41},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = testing::MakeBmpIndexed(8, 4, c.bits, two, index, false, c.header);
+    for (int i = 0; i < (c.at == 14 ? 2 : 4); ++i)
+      bytes[14 + c.at + size_t(i)] = uint8_t(c.value >> 8 * i);
+    ASSERT_TRUE(WriteBytes(folder.wfile(L"other.bmp"), bytes));
+    Image image;
+    EXPECT_FALSE(LoadWholePicture(platform, folder.file(L"other.bmp"), image)) << c.name;
+    EXPECT_TRUE(image.empty()) << c.name;
   }
 }
 
