@@ -677,9 +677,10 @@ TEST_F(Win32PicturesFromOtherPrograms, ColourIndexBitmapsOfEveryHeaderShowOnlyTh
                            testing::MakeBmpIndexed(kWidth, kHeight, k.bits, table(k.colours), index,
                                                    k.topDown, k.header)));
     const std::vector<Image> runs = ReadTwice(platform, folder.file(L"indices.bmp"));
-    ASSERT_EQ(runs.size(), 2u) << name;
-    ASSERT_EQ(runs[0].width, kWidth) << name;
-    ASSERT_EQ(runs[0].height, kHeight) << name;
+    if (runs.size() != 2u || runs[0].width != kWidth || runs[0].height != kHeight) {
+      ADD_FAILURE() << name << ": not read, or not at its size";
+      continue;
+    }
     const auto want = [&](int x, int y) {
       const size_t i = size_t(index(x, y));
       return i < k.colours ? full[i] : 0u;
@@ -733,9 +734,10 @@ TEST_F(Win32PicturesFromOtherPrograms, ColourIndexBitmapsOfEveryHeaderShowOnlyTh
     ASSERT_TRUE(WriteBytes(folder.wfile(L"rle.bmp"),
                            testing::MakeBmpRle(32, 12, table(k.colours), s, k.header)));
     const std::vector<Image> runs = ReadTwice(platform, folder.file(L"rle.bmp"));
-    ASSERT_EQ(runs.size(), 2u) << name;
-    ASSERT_EQ(runs[0].width, 32) << name;
-    ASSERT_EQ(runs[0].height, 12) << name;
+    if (runs.size() != 2u || runs[0].width != 32 || runs[0].height != 12) {
+      ADD_FAILURE() << name << ": not read, or not at its size";
+      continue;
+    }
     const auto want = [&](int x, int y) {
       const int i = index(x, 11 - y);
       return i < 0 || size_t(i) >= k.colours ? 0u : full[size_t(i)];
