@@ -7,22 +7,28 @@
 //   picture's size can need; the picture read whole and in bands of any
 //   heights is the same, every pixel black or a colour of the table;
 // - bitmaps made here from the input, of a known layout: each header form
-//   (core, info, V2, V3, V4, V5), bit count, compression (none, RLE8, RLE4,
-//   bit fields with and without alpha), masks, length of the colour table,
-//   place of the pixels, top-down or bottom-up, or a kind that must be
-//   refused or left to decoders; for 1, 4 and 8 bits with a picture of
-//   indices: rows, or run-length codes written here with every kind of code
-//   (runs and absolute runs, some past the right edge; deltas within a row,
-//   over rows, past the right edge or the top; ends of line; the end of the
-//   bitmap, or none). Some bytes are then changed and the file may be cut
-//   short. Where only bytes that play no part were changed, the layout read
-//   is the one made (refused when cut inside the headers, masks or table),
-//   and the picture read is the one made: each index through the table,
-//   black past it and wherever the codes skip.
+//   (core, info, V2, V3, V4, V5; OS/2 2.x's of 64 bytes and its short forms
+//   from 16, which leave out the fields past their end), bit count,
+//   compression (none, RLE8, RLE4, bit fields with and without alpha), masks,
+//   length of the colour table, place of the pixels, top-down or bottom-up; or
+//   a kind that must be refused (a header below 16 bytes; with up to 8 bits, a
+//   header of a size not known or a compression or bit count not read; OS/2's
+//   Huffman 1-D and RLE24) or left to decoders (JPEG or PNG inside; those not
+//   read, with more bits); for 1, 2, 4 and 8 bits with a picture of indices:
+//   rows, or run-length codes written here with every kind of code (runs and
+//   absolute runs, some past the right edge; deltas within a row, over rows,
+//   past the right edge or the top; ends of line; the end of the bitmap, or
+//   none). Some bytes are then changed and the file may be cut short. Where
+//   only bytes that play no part were changed, the layout read is the one made
+//   (refused when cut inside the headers, masks or table; of a header of a
+//   size not known only the first 16 bytes count), and the picture read is the
+//   one made: each index through the table, black past it and wherever the
+//   codes skip.
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -133,11 +139,10 @@ enum class Part : uint8_t { Field, Free };
 struct Made : MadeBytes<Part> {
   BmpRead read = BmpRead::Layout;
   BmpLayout layout;
-  bool otherHeader = false;  // a header size left to decoders
-  size_t headerEnd = 0;      // the file header and the bitmap's header end here
-  size_t layoutEnd = 0;      // with this many bytes the layout is known
-  size_t pixelsEnd = 0;      // uncompressed rows end here
-  bool picture = false;      // with a picture of indices to read back
+  size_t headerEnd = 0;  // the file header and as much of the bitmap's header as is read
+  size_t layoutEnd = 0;  // with this many bytes the layout is known
+  size_t pixelsEnd = 0;  // uncompressed rows end here
+  bool picture = false;  // with a picture of indices to read back
   Image image;
 
   void Set32(size_t at, uint32_t v) {
@@ -314,26 +319,40 @@ enum class Variant {
   TopDownCodes,   // run-length codes top-down: refused
   OtherBitCount,  // RLE8 of 4 bits, RLE4 of 8: refused
   NoPixels,       // no columns or no rows: refused
-  OtherHeader,    // a header size this reader does not know: left to decoders
-  OtherCoding,    // JPEG or PNG inside, or a compression past those known: left to decoders
-  TwoBits,        // 2 bits a pixel: left to decoders
+  OtherHeader,    // a header size not known: refused below 16 bytes or with up to 8 bits,
+                  // else left to decoders
+  OtherCoding,    // JPEG or PNG inside: left to decoders; another compression: refused in
+                  // OS/2's header or with up to 8 bits, else left to decoders
+  UnreadBits,     // a bit count not read (3, bit fields of 8): refused with up to 8 bits,
+                  // else left to decoders
 };
 
+// Windows' headers, then OS/2 2.x's: 64 bytes and its short forms.
+constexpr uint32_t kHeaders[] = {12, 40, 52, 56, 108, 124};
+constexpr uint32_t kOs2Headers[] = {16, 20, 24, 28, 32, 36, 42, 44, 46, 48, 60, 64};
+
+bool KnownHeader(uint32_t size) {
+  return std::find(std::begin(kHeaders), std::end(kHeaders), size) != std::end(kHeaders) ||
+         std::find(std::begin(kOs2Headers), std::end(kOs2Headers), size) != std::end(kOs2Headers);
+}
+
 Made MakeBmp(Input& in) {
-  static constexpr uint32_t kHeaders[] = {12, 40, 52, 56, 108, 124};
-  const uint32_t header = kHeaders[in.Int(0, 5)];
+  // OS/2's come after Windows', so that the seeds' choices keep their meaning.
+  const int form = in.Int(0, 11);
+  const bool os2 = form >= 6;
+  const uint32_t header = os2 ? kOs2Headers[in.Int(0, 11)] : kHeaders[form];
   const bool core = header == 12;
   const Variant variant = in.Int(0, 15) < 9 ? Variant::Sound : Variant(in.Int(1, 6));
   uint32_t compression = 0;
   int bits = 0;
   if (core) {
-    static constexpr int kBits[] = {1, 4, 8, 24};
-    bits = kBits[in.Int(0, 3)];
+    static constexpr int kBits[] = {1, 4, 8, 24, 2};  // 2 last, as above
+    bits = kBits[in.Int(0, 4)];
   } else {
-    static constexpr int kBits[] = {1, 4, 8, 16, 24, 32};
+    static constexpr int kBits[] = {1, 4, 8, 16, 24, 32, 2};
     switch (in.Int(0, 4)) {
       case 0:
-        bits = kBits[in.Int(0, 5)];
+        bits = kBits[in.Int(0, 6)];
         break;
       case 1:
         compression = 1, bits = 8;
@@ -346,6 +365,8 @@ Made MakeBmp(Input& in) {
         break;
     }
   }
+  // The shortest OS/2 headers end before the compression: none.
+  if (os2 && header < 20) compression = 0;
   const bool indexed = bits <= 8, rle = compression == 1 || compression == 2;
   const bool fields = compression == 3 || compression == 6;
   int width, height;
@@ -359,6 +380,8 @@ Made MakeBmp(Input& in) {
   const bool topDown = !core && !rle && in.Bool();
 
   Made m;
+  // OS/2's 3 is Huffman 1-D coding, and it has no 6.
+  if (os2 && fields) m.read = BmpRead::Refused;
   m.Put('B');
   m.Put('M');
   m.Le32(Any32(in), Part::Free);  // file size
@@ -391,9 +414,17 @@ Made MakeBmp(Input& in) {
     }
     m.Le32(used);
     m.Le32(Any32(in), Part::Free);  // important colours
+    if (os2) {
+      // The 40-byte header's fields cut where the header ends; the colours
+      // used left out: a full table. Bytes from 40 on play no part.
+      m.bytes.resize(std::min<size_t>(m.bytes.size(), 14 + header));
+      m.parts.resize(m.bytes.size());
+      if (header < 36) used = 0, colours = most;
+      m.Any(in, int(14 + header - m.bytes.size()));
+    }
   }
   std::array<uint32_t, 3> masks = {};
-  if (header >= 52) {
+  if (!os2 && header >= 52) {
     for (uint32_t& mask : masks) {
       const uint32_t v = Any32(in);
       m.Le32(v, fields ? Part::Field : Part::Free);
@@ -412,10 +443,12 @@ Made MakeBmp(Input& in) {
     if (compression == 6) m.Le32(Any32(in), Part::Free);  // alpha
   }
   if (indexed) {
-    // Distinct colours, none black: a low byte of its own, red at least 0x80.
+    // Distinct colours, none black: a low byte of its own, and the last (low
+    // byte 0) red at least 0x80. Otherwise any bytes, so that an entry may
+    // read as a small number to a reader that looks for a field there.
     for (uint32_t i = 0; i < colours; ++i) {
-      const uint32_t c =
-          ((i + 1) & 0xFF) | uint32_t(in.Byte()) << 8 | uint32_t(0x80 | in.Byte()) << 16;
+      const uint32_t c = ((i + 1) & 0xFF) | uint32_t(in.Byte()) << 8 |
+                         uint32_t((i == 255 ? 0x80 : 0) | in.Byte()) << 16;
       table.push_back(c);
       m.Put(uint8_t(c));
       m.Put(uint8_t(c >> 8));
@@ -500,21 +533,42 @@ Made MakeBmp(Input& in) {
       m.read = BmpRead::Refused;
       break;
     case Variant::OtherHeader: {
-      static constexpr uint32_t kOthers[] = {0, 16, 64, 41, 125, 0xFFFFFFFF};
-      field(info, kOthers[in.Int(0, 5)], 4);
-      m.read = BmpRead::Unknown;
-      m.otherHeader = true;
+      // Of such a header only as far as the bit count is read (16 bytes),
+      // and none below 16 bytes, where the core alone holds one.
+      static constexpr uint32_t kOthers[] = {0, 1, 11, 13, 15, 17, 39, 41, 63, 65, 125, 0xFFFFFFFF};
+      uint32_t size = in.Bool() ? kOthers[in.Int(0, 11)] : Any32(in);
+      while (KnownHeader(size)) ++size;
+      field(info, size, 4);
+      m.headerEnd = m.layoutEnd = info + 16;
+      const size_t bitsAt = info + 14;
+      const bool counted = size >= 16 && m.bytes.size() >= bitsAt + 2;
+      if (counted) m.parts[bitsAt] = m.parts[bitsAt + 1] = Part::Field;
+      const int count = counted ? m.bytes[bitsAt] | m.bytes[bitsAt + 1] << 8 : 0;
+      m.read = count > 8 ? BmpRead::Unknown : BmpRead::Refused;
       break;
     }
     case Variant::OtherCoding:
-      if (!core) {
-        field(info + 16, uint32_t(in.Int(0, 1) ? in.Int(4, 5) : in.Int(7, 0xFFFF)), 4);
-        m.read = BmpRead::Unknown;
+      if (os2 && header >= 20) {  // Huffman 1-D, RLE24 or none known
+        field(info + 16, uint32_t(in.Int(0, 1) ? in.Int(3, 6) : in.Int(7, 0xFFFF)), 4);
+        m.read = BmpRead::Refused;
+      } else if (!os2 && !core) {
+        const bool inside = in.Int(0, 1);
+        field(info + 16, uint32_t(inside ? in.Int(4, 5) : in.Int(7, 0xFFFF)), 4);
+        m.read = inside || !indexed ? BmpRead::Unknown : BmpRead::Refused;
       }
       break;
-    case Variant::TwoBits:
-      if (!core && compression == 0) field(info + 14, 2, 2), m.read = BmpRead::Unknown;
+    case Variant::UnreadBits: {
+      static constexpr int kPlain[] = {1, 2, 4, 8, 16, 24, 32};
+      const int b = in.Bool() ? in.Int(0, 8) : in.Int(9, 0xFFFF);
+      const bool read =
+          rle      ? b == bits
+          : fields ? b == 16 || b == 32
+                   : std::find(std::begin(kPlain), std::end(kPlain), b) != std::end(kPlain);
+      if (read) break;
+      field(info + (core ? 10 : 14), uint32_t(b), 2);
+      m.read = rle || b <= 8 || (os2 && fields) ? BmpRead::Refused : BmpRead::Unknown;
       break;
+    }
   }
   return m;
 }
@@ -553,7 +607,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!intact) return 0;
   // Cut in the headers, the masks or the table: refused, unless the header
   // already says it is a kind left to decoders.
-  if (length < 18 || m.otherHeader) {
+  if (length < 18) {
     Require(read == BmpRead::Unknown);
   } else if (length < m.headerEnd) {
     Require(read == BmpRead::Refused);
