@@ -1,5 +1,16 @@
-# Shared by the end-to-end benchmarks: a 3840 x 2160 screen of their own, the
-# Wine prefix of the work folder, the settings of a run and one timed run.
+# Shared by the end-to-end benchmarks: the check for what they need, a
+# 3840 x 2160 screen of their own, the Wine prefix of the work folder, the
+# settings of a run and one timed run.
+
+# Stops unless the build holds each named exe and GNU time is there.
+bench_require() {
+  local build="$1" exe
+  shift
+  for exe in "$@"; do
+    [ -x "$build/$exe.exe" ] || { echo "build $build first (missing $exe.exe)"; exit 1; }
+  done
+  [ -x /usr/bin/time ] || { echo "needs GNU time (/usr/bin/time)"; exit 1; }
+}
 
 # Starts the screen and the prefix's server; sets wine, WINEPREFIX, HOME and
 # the rest that scripts/winerun sets, so that the Wine loader itself is the

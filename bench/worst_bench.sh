@@ -17,10 +17,7 @@ source scripts/lib.sh
 source bench/bench_lib.sh
 build="$(cd "${1:-build/wine64}" && pwd)"
 runs="${2:-3}"
-for exe in vistrel decode_baseline worst_pictures; do
-  [ -x "$build/$exe.exe" ] || { echo "build $build first (missing $exe.exe)"; exit 1; }
-done
-[ -x /usr/bin/time ] || { echo "needs GNU time (/usr/bin/time)"; exit 1; }
+bench_require "$build" vistrel decode_baseline worst_pictures
 
 work="$root/build/bench-worst"
 docs="$work/home"  # Wine links the user's Documents to HOME

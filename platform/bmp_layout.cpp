@@ -16,11 +16,6 @@ enum : uint32_t {
   kAlphaBitFields = 6,  // bit fields with an alpha mask after the three
 };
 
-uint32_t Le32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-
 // The headers this reader knows: Windows' core (12), info (40), V2 (52), V3
 // (56), V4 (108) and V5 (124); and OS/2 2.x's, 64 bytes or a short form of
 // it that ends where one of its fields ends, down to 16 bytes.

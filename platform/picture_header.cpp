@@ -65,24 +65,19 @@ class Reader {
   size_t held_ = 0;
 };
 
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 uint16_t Be16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
-int32_t Le32(const uint8_t* p) {
-  return int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
-                 (uint32_t(p[3]) << 24));
-}
 
 bool BmpSize(Reader& in, PictureSize& size) {
   uint8_t h[26];
   if (!in.Read(0, h, sizeof h)) return false;
-  const int32_t headerSize = Le32(h + 14);
+  const int32_t headerSize = int32_t(Le32(h + 14));
   if (headerSize == 12) {  // OS/2 core header: 16-bit sizes
     size = {Le16(h + 18), Le16(h + 20)};
     return true;
   }
   if (headerSize < 16) return false;
   // A negative height marks a top-down bitmap.
-  size = {Le32(h + 18), std::llabs(static_cast<long long>(Le32(h + 22)))};
+  size = {int32_t(Le32(h + 18)), std::llabs(static_cast<long long>(int32_t(Le32(h + 22))))};
   return true;
 }
 

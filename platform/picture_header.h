@@ -19,6 +19,12 @@ struct PictureSize {
   long long frameTop = 0;
 };
 
+// Little-endian fields of the picture formats' headers.
+inline uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+inline uint32_t Le32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
 // Where the header's bytes come from: a file, a stream, a buffer.
 class ByteSource {
  public:

@@ -6,19 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/picture_makers.h"
+
 namespace vistrel {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void Put16(Bytes& v, uint32_t x) {
-  v.push_back(uint8_t(x));
-  v.push_back(uint8_t(x >> 8));
-}
-void Put32(Bytes& v, uint32_t x) {
-  Put16(v, x);
-  Put16(v, x >> 16);
-}
+using testing::detail::Le16;
+using testing::detail::Le32;
 
 // A bitmap's headers as a test states them; what follows them is `after`.
 struct Header {
@@ -34,27 +30,27 @@ struct Header {
 
 Bytes Make(const Header& h) {
   Bytes v = {'B', 'M'};
-  Put32(v, 0);  // file size: read by nobody
-  Put32(v, 0);
-  Put32(v, h.bitsAt);
-  Put32(v, h.size);
+  Le32(v, 0);  // file size: read by nobody
+  Le32(v, 0);
+  Le32(v, h.bitsAt);
+  Le32(v, h.size);
   if (h.size == 12) {
-    Put16(v, uint32_t(h.width));
-    Put16(v, uint32_t(h.height));
-    Put16(v, 1);
-    Put16(v, uint32_t(h.bits));
+    Le16(v, uint32_t(h.width));
+    Le16(v, uint32_t(h.height));
+    Le16(v, 1);
+    Le16(v, uint32_t(h.bits));
   } else {
-    Put32(v, uint32_t(h.width));
-    Put32(v, uint32_t(h.height));
-    Put16(v, 1);
-    Put16(v, uint32_t(h.bits));
-    Put32(v, h.compression);
-    Put32(v, 0xDEADBEEF);  // image size: read by nobody
-    Put32(v, 2835);
-    Put32(v, 2835);
-    Put32(v, h.used);
-    Put32(v, 7);  // important colours
-    for (uint32_t m : h.masks) Put32(v, m);
+    Le32(v, uint32_t(h.width));
+    Le32(v, uint32_t(h.height));
+    Le16(v, 1);
+    Le16(v, uint32_t(h.bits));
+    Le32(v, h.compression);
+    Le32(v, 0xDEADBEEF);  // image size: read by nobody
+    Le32(v, 2835);
+    Le32(v, 2835);
+    Le32(v, h.used);
+    Le32(v, 7);  // important colours
+    for (uint32_t m : h.masks) Le32(v, m);
     v.resize(14 + h.size, 0x5A);  // the rest of a larger header: colour space, gamma, profile
   }
   v.insert(v.end(), h.after.begin(), h.after.end());
@@ -89,9 +85,9 @@ BmpRead Read(const Bytes& bytes, BmpLayout& layout) {
 TEST(BmpLayoutTest, ReadsEveryHeaderForm) {
   const std::vector<uint32_t> three = {0x112233, 0x445566, 0x778899};
   Bytes masksAfter;
-  for (uint32_t m : {0xF800u, 0x07E0u, 0x001Fu}) Put32(masksAfter, m);
+  for (uint32_t m : {0xF800u, 0x07E0u, 0x001Fu}) Le32(masksAfter, m);
   Bytes alphaMasksAfter = masksAfter;
-  Put32(alphaMasksAfter, 0xFF000000u);
+  Le32(alphaMasksAfter, 0xFF000000u);
   struct Case {
     const char* name;
     Header header;
@@ -190,7 +186,7 @@ TEST(BmpLayoutTest, ReadsEveryHeaderForm) {
 TEST(BmpLayoutTest, RefusesDamageAndLeavesOtherKindsToDecoders) {
   const Bytes table = Entries(Padded({1}, 256));
   Bytes masks;
-  for (uint32_t m : {0xFF0000u, 0xFF00u, 0xFFu}) Put32(masks, m);
+  for (uint32_t m : {0xFF0000u, 0xFF00u, 0xFFu}) Le32(masks, m);
   const Bytes cutTable = Make({40, 5, 3, 8, 0, 0, 0, Bytes(table.begin(), table.end() - 1)});
   const Bytes cutMasks = Make({40, 5, 3, 32, 3, 0, 0, Bytes(masks.begin(), masks.end() - 1)});
   const Bytes whole = Make({124, 5, 3, 24, 0, 0, 0, {}});
