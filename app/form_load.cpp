@@ -1,6 +1,7 @@
 #include "app/form_load.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/platform.h"
@@ -62,7 +63,10 @@ ChangeRoad ChangeRun(Platform& platform, Form1Model& form, const ProcessSettings
     return ChangeRoad::Ended;
   }
 
-  const std::vector<std::string> candidates = platform.ListPictures(form.Text1());
+  const std::optional<std::vector<std::string>> listed = platform.ListPictures(form.Text1());
+  // A folder that is there but cannot be listed: nothing to tell the user at log-on.
+  if (!listed) return ChangeRoad::Ended;
+  const std::vector<std::string>& candidates = *listed;
   if (candidates.empty()) {
     platform.ShowMessage(kEmptyFolderMessage, MsgButtons::Ok);
     return ChangeRoad::EmptyFolder;
@@ -113,8 +117,13 @@ std::string RunEntryText(const std::string& executablePath) {
 
 void WriteRunEntry(Platform& platform) {
   const std::string text = RunEntryText(platform.ExecutablePath());
-  if (!platform.SetRegString(RegRoot::LocalMachine, kRunKey, kRunValue, text))
-    platform.SetRegString(RegRoot::CurrentUser, kRunKey, kRunValue, text);
+  // One entry in all, or every log-on would start two change runs.
+  if (platform.SetRegString(RegRoot::LocalMachine, kRunKey, kRunValue, text) ||
+      platform.GetRegString(RegRoot::LocalMachine, kRunKey, kRunValue, "") == text) {
+    platform.DeleteRegValue(RegRoot::CurrentUser, kRunKey, kRunValue);
+    return;
+  }
+  platform.SetRegString(RegRoot::CurrentUser, kRunKey, kRunValue, text);
 }
 
 StartResult Form1Load(Platform& platform, Form1Model& form, ProcessSettings& process,

@@ -39,7 +39,9 @@ std::string ArgumentText(const std::string& commandLine);
 std::string RunEntryText(const std::string& executablePath);
 
 // Writes the log-on Run entry under HKEY_LOCAL_MACHINE; a user who may not
-// write there gets the same entry under HKEY_CURRENT_USER.
+// write there gets the same entry under HKEY_CURRENT_USER, unless the
+// machine's key holds it already. Never both: a user's entry beside the
+// machine's is removed.
 void WriteRunEntry(Platform& platform);
 
 // The Load handler of Form1. The random generator is made from the time of

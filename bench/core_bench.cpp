@@ -40,10 +40,13 @@ class InMemoryPlatform : public Platform {
     return def;
   }
   bool SetRegString(RegRoot, const std::string&, const std::string&, const std::string&) override { return true; }
+  void DeleteRegValue(RegRoot, const std::string&, const std::string&) override {}
   std::string GetSpecialFolder(int) override { return "C:\\Docs"; }
   std::string GetLoggedUser() override { return "ana"; }
   bool FolderExists(const std::string&) override { return true; }
-  std::vector<std::string> ListPictures(const std::string&) override { return {"photo.jpg"}; }
+  std::optional<std::vector<std::string>> ListPictures(const std::string&) override {
+    return std::vector<std::string>{"photo.jpg"};
+  }
   std::string ExecutablePath() override { return "C:\\vistrel.exe"; }
   std::string TodayText() override { return "12/14/2026"; }
   int TodayWeekday() override { return 2; }

@@ -66,6 +66,9 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set_tests_properties(e2e_tests_en PROPERTIES ENVIRONMENT "LANG=en_US.UTF-8;LC_ALL=en_US.UTF-8")
     add_test(NAME e2e_tests_pt COMMAND e2e_tests --gtest_filter=*Locale*)
     set_tests_properties(e2e_tests_pt PROPERTIES ENVIRONMENT "LANG=pt_BR.UTF-8;LC_ALL=pt_BR.UTF-8")
+    # And under a German Windows, whose word for true the settings cannot read back.
+    add_test(NAME e2e_tests_de COMMAND e2e_tests --gtest_filter=ChangeRun.Locale*)
+    set_tests_properties(e2e_tests_de PROPERTIES ENVIRONMENT "LANG=de_DE.UTF-8;LC_ALL=de_DE.UTF-8")
     # The window and the change run once more at 125, 150 and 200 % (the
     # suite at 96 DPI above writes the bitmaps they are compared with).
     foreach(dpi 120 144 192)

@@ -80,8 +80,9 @@ void CheckLoaded(const Form1Model& f, const ProcessSettings& p) {
 
 void CheckSaved(FakePlatform& platform, const Form1Model& f) {
   auto& keys = platform.ini[FakePlatform::IniKey(kIni, "Config")];
+  // The system's words, or English where those would not read back.
   auto isBool = [&](const std::string& v) {
-    return v == platform.trueText || v == platform.falseText;
+    return v == platform.trueText || v == platform.falseText || v == "True" || v == "False";
   };
   Require(keys["Pasta"] == f.Text1());
   Require(keys["Position"] == std::to_string(f.SelectedOpt()));
@@ -91,14 +92,12 @@ void CheckSaved(FakePlatform& platform, const Form1Model& f) {
   Require(WellFormedTexturas(keys["Texturas"]));
 }
 
-void Run(const std::map<std::string, std::string>& file, bool portuguese) {
+void Run(const std::map<std::string, std::string>& file, const char* yes, const char* no) {
   FakePlatform platform;
   platform.documents = kDocs;
   platform.folders = {kDocs, "D:\\Fotos", "D:\\Fotos\\Viagem\\"};
-  if (portuguese) {
-    platform.trueText = "Verdadeiro";
-    platform.falseText = "Falso";
-  }
+  platform.trueText = yes;
+  platform.falseText = no;
   for (const auto& [key, value] : file)
     platform.ini[FakePlatform::IniKey(kIni, "Config")][key] = value;
 
@@ -134,7 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (eq == std::string_view::npos || (!line.empty() && line[0] == '[')) continue;
     file[std::string(line.substr(0, eq))] = std::string(line.substr(eq + 1));
   }
-  Run(file, false);
-  Run(file, true);
+  Run(file, "True", "False");
+  Run(file, "Verdadeiro", "Falso");
+  Run(file, "Wahr", "Falsch");  // a system word that TextToBool does not know
   return 0;
 }

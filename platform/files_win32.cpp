@@ -50,16 +50,17 @@ bool Win32Platform::FolderExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-std::vector<std::string> Win32Platform::ListPictures(const std::string& folder) {
-  std::vector<std::string> result;
-  if (folder.empty()) return result;
+std::optional<std::vector<std::string>> Win32Platform::ListPictures(const std::string& folder) {
+  if (folder.empty()) return std::nullopt;
   std::wstring pattern = Utf8ToWide(folder);
   if (pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
   pattern += L'*';
 
   WIN32_FIND_DATAW entry;
   FindHandle search(FindFirstFileW(pattern.c_str(), &entry));
-  if (!search.valid()) return result;
+  // Only "no such file" means listed and empty (a drive's root has no "." entry).
+  if (!search.valid() && GetLastError() == ERROR_FILE_NOT_FOUND) return std::vector<std::string>{};
+  if (!search.valid()) return std::nullopt;
   // Like the file list box: files only, hidden and system files left out.
   constexpr DWORD kSkipped =
       FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
@@ -69,8 +70,11 @@ std::vector<std::string> Win32Platform::ListPictures(const std::string& folder) 
       names.emplace_back(entry.cFileName);
     }
   } while (FindNextFileW(search.get(), &entry));
+  // A listing cut short is not the folder's whole content.
+  if (GetLastError() != ERROR_NO_MORE_FILES) return std::nullopt;
 
   std::sort(names.begin(), names.end(), NameBefore);
+  std::vector<std::string> result;
   result.reserve(names.size());
   for (const std::wstring& name : names) result.push_back(WideToUtf8(name));
   return result;

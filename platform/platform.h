@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,14 +80,18 @@ class Platform {
                                    const std::string& valueName, const std::string& def) = 0;
   virtual bool SetRegString(RegRoot root, const std::string& keyPath,
                             const std::string& valueName, const std::string& text) = 0;
+  // Removes the value; a value already gone or a key that may not be changed is no error.
+  virtual void DeleteRegValue(RegRoot root, const std::string& keyPath,
+                              const std::string& valueName) = 0;
 
   // Shell and user.
   virtual std::string GetSpecialFolder(int csidl) = 0;  // empty on failure
   virtual std::string GetLoggedUser() = 0;              // empty on failure
   virtual bool FolderExists(const std::string& path) = 0;
   // Names (no folder) of the folder's files matching *.bmp;*.jpg;*.jpeg;*.gif,
-  // in a fixed order.
-  virtual std::vector<std::string> ListPictures(const std::string& folder) = 0;
+  // in a fixed order; nothing when the folder could not be listed (missing,
+  // access denied), which is not the same as a folder without pictures.
+  virtual std::optional<std::vector<std::string>> ListPictures(const std::string& folder) = 0;
   virtual std::string ExecutablePath() = 0;
 
   // Clock and locale.

@@ -47,6 +47,11 @@ bool Win32Platform::SetRegString(RegRoot root, const std::string& keyPath,
   return vistrel::SetRegString(RootKey(root), keyPath, valueName, text);
 }
 
+void Win32Platform::DeleteRegValue(RegRoot root, const std::string& keyPath,
+                                   const std::string& valueName) {
+  vistrel::DeleteRegValue(RootKey(root), keyPath, valueName);
+}
+
 std::string Win32Platform::GetSpecialFolder(int csidl) {
   return vistrel::GetSpecialFolder(csidl, owner_);
 }
@@ -73,13 +78,15 @@ float Win32Platform::SecondsSinceMidnight() {
          float(now.wMilliseconds) / 1000.0f;
 }
 
-std::string Win32Platform::BoolText(bool value) {
+std::string BoolTextIn(LCID locale, bool value) {
   Bstr text;
-  const HRESULT hr = VarBstrFromBool(value ? VARIANT_TRUE : VARIANT_FALSE, LOCALE_USER_DEFAULT,
-                                     VAR_LOCALBOOL, text.out());
+  const HRESULT hr =
+      VarBstrFromBool(value ? VARIANT_TRUE : VARIANT_FALSE, locale, VAR_LOCALBOOL, text.out());
   if (FAILED(hr) || !text.get()) return value ? "True" : "False";
   return WideToUtf8(std::wstring_view(text.get(), SysStringLen(text.get())));
 }
+
+std::string Win32Platform::BoolText(bool value) { return BoolTextIn(LOCALE_USER_DEFAULT, value); }
 
 int Win32Platform::ScreenWidthPixels() { return GetSystemMetrics(SM_CXSCREEN); }
 int Win32Platform::ScreenHeightPixels() { return GetSystemMetrics(SM_CYSCREEN); }

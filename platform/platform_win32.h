@@ -21,6 +21,10 @@ class WicSession;
 inline constexpr long long kMaxPicturePixels = 50'000'000;
 inline constexpr int kMaxPictureSide = 65535;
 
+// The conversion of a Boolean to text in the given locale: that language's
+// word for true or false ("True" and "False" where the conversion fails).
+std::string BoolTextIn(LCID locale, bool value);
+
 class Win32Platform final : public Platform {
  public:
   Win32Platform();
@@ -43,11 +47,13 @@ class Win32Platform final : public Platform {
                            const std::string& def) override;
   bool SetRegString(RegRoot root, const std::string& keyPath, const std::string& valueName,
                     const std::string& text) override;
+  void DeleteRegValue(RegRoot root, const std::string& keyPath,
+                      const std::string& valueName) override;
 
   std::string GetSpecialFolder(int csidl) override;
   std::string GetLoggedUser() override;
   bool FolderExists(const std::string& path) override;
-  std::vector<std::string> ListPictures(const std::string& folder) override;
+  std::optional<std::vector<std::string>> ListPictures(const std::string& folder) override;
   std::string ExecutablePath() override;
 
   std::string TodayText() override;

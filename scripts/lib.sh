@@ -18,9 +18,9 @@ ensure_packages() {
     as_root apt-get update -qq
     DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq "${missing[@]}" >/dev/null
   fi
-  # Wine takes its Windows locale from these; the tests run under both.
+  # Wine takes its Windows locale from these; the tests run under each.
   local need_gen=0
-  for l in en_US pt_BR; do
+  for l in en_US pt_BR de_DE; do
     locale -a 2>/dev/null | grep -qi "^$l.utf-\?8$" && continue
     as_root sed -i "s/^# *\($l.UTF-8 UTF-8\)/\1/" /etc/locale.gen
     grep -q "^$l.UTF-8 UTF-8" /etc/locale.gen || echo "$l.UTF-8 UTF-8" | as_root tee -a /etc/locale.gen >/dev/null

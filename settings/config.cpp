@@ -98,12 +98,15 @@ std::string ResolvePictureFolder(Platform& platform, const std::string& pasta) {
 }
 
 void WriteConfigSettings(Platform& platform, const ConfigSettings& c, const std::string& file) {
+  const std::string yes = platform.BoolText(true);
+  const std::string no = platform.BoolText(false);
   platform.WriteIniString(kConfigSection, kKeyPasta, c.Pasta, file);
   platform.WriteIniString(kConfigSection, kKeyPosition, std::to_string(c.Position), file);
   platform.WriteIniString(kConfigSection, kKeyTrocar, std::to_string(c.Trocar), file);
-  platform.WriteIniString(kConfigSection, kKeyBorda, platform.BoolText(c.Borda), file);
-  platform.WriteIniString(kConfigSection, kKeyProporcao, platform.BoolText(c.Proporcao), file);
-  platform.WriteIniString(kConfigSection, kKeyCheckSombra, platform.BoolText(c.CheckSombra), file);
+  platform.WriteIniString(kConfigSection, kKeyBorda, SavedBoolText(yes, no, c.Borda), file);
+  platform.WriteIniString(kConfigSection, kKeyProporcao, SavedBoolText(yes, no, c.Proporcao), file);
+  platform.WriteIniString(kConfigSection, kKeyCheckSombra, SavedBoolText(yes, no, c.CheckSombra),
+                          file);
   std::string list = ",";
   for (int n = 1; n <= 9; ++n)
     if (c.Texturas[n - 1]) list += std::to_string(n) + ",";

@@ -29,6 +29,13 @@ bool TextToBool(const std::string& text) {
   return lower == "true" || lower == "verdadeiro";
 }
 
+std::string SavedBoolText(const std::string& systemTrue, const std::string& systemFalse,
+                          bool value) {
+  // Both words or neither, so one file never mixes two languages.
+  if (TextToBool(systemTrue) && !TextToBool(systemFalse)) return value ? systemTrue : systemFalse;
+  return value ? "True" : "False";
+}
+
 std::string WithBackslash(std::string folder) {
   if (folder.empty() || folder.back() != '\\') folder += '\\';
   return folder;

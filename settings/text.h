@@ -18,4 +18,10 @@ std::string WithBackslash(std::string folder);
 // True exactly when the text, lower-cased, is "true" or "verdadeiro".
 bool TextToBool(const std::string& text);
 
+// The text a Boolean is saved as: the system's words where both read back
+// through TextToBool as what they stand for, otherwise "True" and "False"
+// (a German "Wahr" would load as false and lose the user's tick).
+std::string SavedBoolText(const std::string& systemTrue, const std::string& systemFalse,
+                          bool value);
+
 }  // namespace vistrel

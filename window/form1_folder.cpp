@@ -27,8 +27,10 @@ void Form1Model::Command2Click(Platform& platform) {
   const std::string chosen = browse ? browse("c:\\", "Pastas") : std::string();
   if (chosen.empty()) return;  // cancelled
   text1_ = chosen;
-  // The same listing the change run picks from.
-  if (platform.ListPictures(chosen).empty())
+  // The same listing the change run picks from; one that cannot be listed
+  // gives the change run nothing to pick either.
+  const auto pictures = platform.ListPictures(chosen);
+  if (!pictures || pictures->empty())
     platform.ShowMessage(kNoPicturesWarning, MsgButtons::Ok);
 }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iterator>
 
 #include "platform/picture_header.h"
+#include "settings/text.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/fixtures/bmp_makers.h"
 #include "tests/fixtures/picture_makers.h"
@@ -33,6 +35,7 @@ class ChangeRun : public ::testing::Test {
     SetRegText(HKEY_CURRENT_USER, kDesktopKey, L"WallPaperStyle", L"9");
     SetRegText(HKEY_CURRENT_USER, kDesktopKey, L"Wallpaper", L"antes.bmp");
     DeleteRegValue(HKEY_LOCAL_MACHINE, kRunKey, L"vistrel");
+    DeleteRegValue(HKEY_CURRENT_USER, kRunKey, L"vistrel");
   }
 
   std::string PicsAnsi() const {
@@ -410,14 +413,19 @@ TEST_F(ChangeRun, NamesOutsideTheAnsiCodePageAreStillPicked) {
   EXPECT_EQ(Desktop(L"TileWallPaper"), L"1");
 }
 
-TEST_F(ChangeRun, NormalStartWritesTheRunEntry) {
+// The machine's entry is written and a user's entry from an earlier start
+// (where the machine's key was refused) goes: one change run per log-on.
+TEST_F(ChangeRun, NormalStartWritesTheRunEntryInOneKeyOnly) {
   Picture(L"foto.bmp", 40, 30, kGrey);
   Settings("1", "True", "True");
+  const std::wstring entry = L"\"" + ExePath() + L"\" T";
+  SetRegText(HKEY_CURRENT_USER, kRunKey, L"vistrel", entry.c_str());
   Child child(L"");
   ASSERT_TRUE(child.started());
   if (HWND w = FindWindowOf(child.pid(), L"VistrelForm1", 20000)) PostMessageW(w, WM_CLOSE, 0, 0);
   EXPECT_EQ(child.Wait(), 0u);
-  EXPECT_EQ(RegText(HKEY_LOCAL_MACHINE, kRunKey, L"vistrel"), L"\"" + ExePath() + L"\" T");
+  EXPECT_EQ(RegText(HKEY_LOCAL_MACHINE, kRunKey, L"vistrel"), entry);
+  EXPECT_EQ(RegText(HKEY_CURRENT_USER, kRunKey, L"vistrel"), L"<none>");
   ExpectUnchanged();
 }
 
@@ -451,12 +459,10 @@ TEST_F(ChangeRun, EmptyFolderShowsTheMessageThenTheWindowWithoutWritingTheRunEnt
 namespace vistrel::e2e {
 namespace {
 
-// Under an English and a Portuguese Windows: the settings written on one
-// close load back into the same controls at the next start.
+// Under an English, a Portuguese and a German Windows: the settings written
+// on one close load back into the same controls at the next start.
 TEST_F(ChangeRun, LocaleSettingsRoundTripThroughTwoStarts) {
-  const bool portuguese = PRIMARYLANGID(GetUserDefaultLangID()) == LANG_PORTUGUESE;
-  const std::string yes = portuguese ? "Verdadeiro" : "True";
-  const std::string no = portuguese ? "Falso" : "False";
+  const std::string yes = Word(true), no = Word(false);
   Settings("3", "TRUE", "verdadeiro", "0", "2,7,2", "2");
   for (int start = 0; start < 2; ++start) {
     Child child(L"");
@@ -472,6 +478,28 @@ TEST_F(ChangeRun, LocaleSettingsRoundTripThroughTwoStarts) {
     EXPECT_EQ(IniValue("propor\xE7\xE3o"), yes);
     EXPECT_EQ(IniValue("CheckSombra"), no);
     EXPECT_EQ(IniValue("Texturas"), ",2,7,");
+  }
+}
+
+// The three boxes ticked stay ticked through two closes, in whatever
+// language the system calls true.
+TEST_F(ChangeRun, LocaleTickedBoxesStayTickedThroughTwoStarts) {
+  // The German run proves nothing unless Windows really is German there.
+  char lang[64] = {};
+  if (GetEnvironmentVariableA("LANG", lang, sizeof lang) && std::strncmp(lang, "de_", 3) == 0)
+    ASSERT_EQ(PRIMARYLANGID(GetUserDefaultLangID()), LANG_GERMAN);
+  Settings("1", "True", "True", "True");
+  for (int start = 0; start < 2; ++start) {
+    Child child(L"");
+    ASSERT_TRUE(child.started());
+    HWND form = FindWindowOf(child.pid(), L"VistrelForm1", 20000);
+    ASSERT_NE(form, nullptr);
+    PostMessageW(form, WM_CLOSE, 0, 0);
+    EXPECT_EQ(child.Wait(), 0u);
+    for (const char* key : {"Borda", "propor\xE7\xE3o", "CheckSombra"}) {
+      EXPECT_EQ(IniValue(key), Word(true)) << key << ", start " << start;
+      EXPECT_TRUE(TextToBool(IniValue(key))) << key << ", start " << start;
+    }
   }
 }
 

@@ -43,7 +43,9 @@ inline std::string Ansi(const std::wstring& text) {
   return s;
 }
 
-// The system's words for true and false, as the settings file holds them.
+// The words for true and false as the settings file holds them: the
+// system's own in English and Portuguese; "True" and "False" in German,
+// whose "Wahr" would not read back.
 inline std::string Word(bool value) {
   const bool portuguese = PRIMARYLANGID(GetUserDefaultLangID()) == LANG_PORTUGUESE;
   if (portuguese) return value ? "Verdadeiro" : "Falso";

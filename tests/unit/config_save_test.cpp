@@ -129,7 +129,14 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{{{"Position", "1"}, {"CheckSombra", "verdadeiro"}, {"Texturas", ","}, {"Trocar", "3"}},
                       "True",
                       "False"},
-        RoundTripCase{{{"Position", "2"}, {"Texturas", ",7,8,9,"}}, "True", "False"}));
+        RoundTripCase{{{"Position", "2"}, {"Texturas", ",7,8,9,"}}, "True", "False"},
+        // Words that TextToBool does not know: the ticks must still survive.
+        RoundTripCase{{{"Borda", "True"}, {"proporção", "True"}, {"CheckSombra", "True"}},
+                      "Wahr",
+                      "Falsch"},
+        RoundTripCase{{{"Borda", "False"}, {"proporção", "True"}, {"CheckSombra", "False"}},
+                      "Vrai",
+                      "Faux"}));
 
 }  // namespace
 }  // namespace vistrel::testing

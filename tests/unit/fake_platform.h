@@ -23,6 +23,7 @@ class FakePlatform : public Platform {
   std::map<std::string, Image> pictures;        // full path -> decoded picture
   std::map<std::string, std::vector<uint8_t>> files;  // written files
   std::set<std::string> unwritablePaths;
+  std::set<std::string> unlistableFolders;      // exist, but listing them fails
   std::vector<std::string> log;                 // ordered record of writes and shows
   std::vector<MsgAnswer> answers;               // answers to message boxes, in turn
   std::string documents = "C:\\Users\\ana\\Documents";
@@ -69,6 +70,12 @@ class FakePlatform : public Platform {
     registry[RegKey(root, key, value)] = text;
     return true;
   }
+  void DeleteRegValue(RegRoot root, const std::string& key, const std::string& value) override {
+    const char* rootName = root == RegRoot::LocalMachine ? "HKLM" : "HKCU";
+    log.push_back(std::string("delete ") + rootName + "\\" + key + "\\" + value);
+    if (root == RegRoot::LocalMachine && !hklmWritable) return;
+    registry.erase(RegKey(root, key, value));
+  }
   std::string GetSpecialFolder(int csidl) override {
     return csidl == kCsidlPersonal ? documents : std::string();
   }
@@ -79,8 +86,9 @@ class FakePlatform : public Platform {
     if (!path.empty() && path.back() == '\\') return folders.count(path.substr(0, path.size() - 1)) > 0;
     return folders.count(path + "\\") > 0;
   }
-  std::vector<std::string> ListPictures(const std::string& folder) override {
+  std::optional<std::vector<std::string>> ListPictures(const std::string& folder) override {
     log.push_back("list " + folder);
+    if (unlistableFolders.count(folder)) return std::nullopt;
     auto it = pictureLists.find(folder);
     return it == pictureLists.end() ? std::vector<std::string>{} : it->second;
   }

@@ -91,15 +91,48 @@ TEST_F(StartTest, UserLabelCarriesTheLoggedUser) {
   EXPECT_EQ(fresh.form.Label1(), "Usu\xC3\xA1rio: ");
 }
 
-TEST_F(StartTest, RunEntryFallsBackToTheUserWhenTheMachineKeyIsRefused) {
-  w.platform.hklmWritable = false;
-  Start("");
-  EXPECT_EQ(w.platform.GetRegString(RegRoot::CurrentUser, kRunKey, kRunValue, "none"),
-            "\"C:\\Program Files\\Vistrel\\vistrel.exe\" T");
-  // With the machine key writable the user's key is left alone.
-  SettingsWorld fresh;
-  Form1Load(fresh.platform, fresh.form, fresh.process, "", &random);
-  EXPECT_FALSE(Has(fresh.platform.log, "reg HKCU\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run"));
+// After a normal start the entry is in one Run key only, whoever started it.
+TEST(RunEntryTest, EndsInOneKeyOnly) {
+  const std::string entry = "\"C:\\Program Files\\Vistrel\\vistrel.exe\" T";
+  const std::string other = "\"D:\\Velho\\vistrel.exe\" T";
+  const std::string none = "<none>";
+  struct Case {
+    bool machineWritable;
+    std::string machineBefore, userBefore;  // none: no value
+    std::string machineAfter, userAfter;
+  };
+  const Case cases[] = {
+      {true, none, none, entry, none},
+      {true, none, entry, entry, none},
+      {true, other, other, entry, none},
+      {true, entry, entry, entry, none},
+      // A user who may not write the machine's key.
+      {false, none, none, none, entry},
+      {false, none, other, none, entry},
+      {false, other, none, other, entry},
+      {false, other, entry, other, entry},
+      {false, entry, none, entry, none},
+      {false, entry, entry, entry, none},
+      {false, entry, other, entry, none},
+  };
+  for (const Case& c : cases) {
+    SettingsWorld w;
+    w.platform.hklmWritable = c.machineWritable;
+    if (c.machineBefore != none)
+      w.platform.registry[FakePlatform::RegKey(RegRoot::LocalMachine, kRunKey, kRunValue)] =
+          c.machineBefore;
+    if (c.userBefore != none)
+      w.platform.registry[FakePlatform::RegKey(RegRoot::CurrentUser, kRunKey, kRunValue)] =
+          c.userBefore;
+    WriteRunEntry(w.platform);
+    const std::string where = std::string(c.machineWritable ? "writable" : "refused") +
+                              ", machine " + c.machineBefore + ", user " + c.userBefore;
+    EXPECT_EQ(w.platform.GetRegString(RegRoot::LocalMachine, kRunKey, kRunValue, none),
+              c.machineAfter)
+        << where;
+    EXPECT_EQ(w.platform.GetRegString(RegRoot::CurrentUser, kRunKey, kRunValue, none), c.userAfter)
+        << where;
+  }
 }
 
 TEST_F(StartTest, ScheduleDecidesWhetherAnythingHappens) {
@@ -199,6 +232,19 @@ TEST_F(StartTest, EmptyFolderShowsTheMessageThenTheWindowFromStepTwo) {
   EXPECT_EQ(w.form.Image10().picture, PictureId::None);
   EXPECT_EQ(w.form.VisiblePage(), 1);
   EXPECT_EQ(w.form.FormWidth(), 9135);
+}
+
+// A folder that is there but cannot be listed: no message, no window, nothing written.
+TEST_F(StartTest, UnlistableFolderEndsTheChangeRunQuietly) {
+  w.platform.unlistableFolders = {kPics, kPics + "\\"};
+  w.Set("Trocar", "2");
+  const StartResult r = Start("T");
+  EXPECT_EQ(r.outcome, StartOutcome::Ended);
+  EXPECT_FALSE(r.wallpaperTried);
+  ASSERT_TRUE(Has(w.platform.log, "list "));
+  for (const char* kind : {"message", "ini ", "reg ", "delete ", "file ", "wallpaper "})
+    EXPECT_FALSE(Has(w.platform.log, kind)) << kind;
+  EXPECT_EQ(w.Get("Trocou"), "");
 }
 
 TEST_F(StartTest, CompositionReadsTheLoadedControls) {

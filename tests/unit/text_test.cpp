@@ -64,6 +64,30 @@ TEST(TextToBoolTest, ReadsTrueOnlyForTheTwoWordsInAnyCase) {
     EXPECT_FALSE(TextToBool(t)) << '"' << t << '"';
 }
 
+// What is saved must load back as what it stood for, whatever the system's words.
+TEST(SavedBoolTextTest, KeepsTheSystemsWordsOnlyWhereTheyReadBack) {
+  struct Case {
+    const char* yes;
+    const char* no;
+    const char* savedTrue;
+    const char* savedFalse;
+  };
+  const Case cases[] = {
+      {"True", "False", "True", "False"},
+      {"Verdadeiro", "Falso", "Verdadeiro", "Falso"},
+      {"TRUE", "Nein", "TRUE", "Nein"},
+      {"Wahr", "Falsch", "True", "False"},
+      {"Vrai", "Faux", "True", "False"},
+      {"", "", "True", "False"},
+      // A word for false that would load as true gives way as well.
+      {"True", "verdadeiro", "True", "False"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SavedBoolText(c.yes, c.no, true), c.savedTrue) << c.yes;
+    EXPECT_EQ(SavedBoolText(c.yes, c.no, false), c.savedFalse) << c.yes;
+  }
+}
+
 TEST(TextToNumberInRangeTest, AcceptsPlainDigitsWithBlanksAround) {
   struct Case {
     const char* text;

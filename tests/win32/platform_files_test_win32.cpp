@@ -85,7 +85,8 @@ TEST(Win32PlatformFiles, ListedNameThatAnsiCannotHoldStillOpens) {
   const std::vector<uint8_t> bmp = testing::MakeBmp24(2, 2, [](int, int) { return 0x336699u; });
   ASSERT_TRUE(WriteBytes(folder.wfile(kForeignName), bmp));
   Win32Platform platform;
-  const std::vector<std::string> names = platform.ListPictures(folder.path());
+  const std::vector<std::string> names =
+      platform.ListPictures(folder.path()).value_or(std::vector<std::string>{});
   ASSERT_EQ(names.size(), 1u);
   Image image;
   ASSERT_TRUE(LoadWholePicture(platform, folder.path() + "\\" + names[0], image));
@@ -93,12 +94,24 @@ TEST(Win32PlatformFiles, ListedNameThatAnsiCannotHoldStillOpens) {
   EXPECT_EQ(image.at(1, 1), MakePixel(0x33, 0x66, 0x99));
 }
 
-TEST(Win32PlatformFiles, ListPicturesOfAnEmptyOrMissingFolderIsEmpty) {
+// A folder without pictures is listed and empty; one that cannot be listed
+// at all gives nothing, so the change run can tell the two apart.
+TEST(Win32PlatformFiles, ListingTellsAnEmptyFolderFromOneThatCannotBeListed) {
   TempFolder folder;
   Win32Platform platform;
-  EXPECT_TRUE(platform.ListPictures(folder.path()).empty());
-  EXPECT_TRUE(platform.ListPictures(folder.file(L"missing")).empty());
-  EXPECT_TRUE(platform.ListPictures("").empty());
+  const auto empty = platform.ListPictures(folder.path());
+  ASSERT_TRUE(empty.has_value());
+  EXPECT_TRUE(empty->empty());
+
+  ASSERT_TRUE(WriteBytes(folder.wfile(L"notas.txt"), Bytes("x")));
+  ASSERT_TRUE(CreateDirectoryW(folder.wfile(L"sub.jpg").c_str(), nullptr));
+  const auto noPictures = platform.ListPictures(folder.path() + "\\");
+  ASSERT_TRUE(noPictures.has_value());
+  EXPECT_TRUE(noPictures->empty());
+
+  EXPECT_FALSE(platform.ListPictures(folder.file(L"missing")).has_value());
+  EXPECT_FALSE(platform.ListPictures(folder.file(L"notas.txt")).has_value());
+  EXPECT_FALSE(platform.ListPictures("").has_value());
 }
 
 TEST(Win32PlatformReplace, ReplacesAnExistingFileAndLeavesNoTemporary) {

@@ -11,6 +11,7 @@
 #include "platform/handles_win32.h"
 #include "platform/platform_win32.h"
 #include "platform/text_win32.h"
+#include "settings/text.h"
 #include "tests/win32/test_support_win32.h"
 
 namespace vistrel {
@@ -80,6 +81,56 @@ TEST(Win32PlatformLocale, BoolTextIsTheSystemsWordAndSurvivesTheFile) {
   platform.WriteIniString("Config", "CheckSombra", platform.BoolText(false), ini);
   EXPECT_EQ(ReadBytes(folder.wfile(L"vistrel.ini")),
             Bytes("[Config]\r\nBorda=" + yes + "\r\nCheckSombra=" + no + "\r\n"));
+}
+
+// Every language's words, as the settings are saved, load back as what they
+// stood for; English and Portuguese keep their own words.
+TEST(Win32PlatformIni, SavedBooleansReadBackInEveryLanguage) {
+  struct Case {
+    const char* name;
+    LANGID language;
+    const char* yes;  // the words kept in the file; null: any that reads back
+    const char* no;
+  };
+  const Case cases[] = {
+      {"English", MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), "True", "False"},
+      {"Portuguese (Brazil)", MAKELANGID(LANG_PORTUGUESE, SUBLANG_PORTUGUESE_BRAZILIAN),
+       "Verdadeiro", "Falso"},
+      {"Portuguese (Portugal)", MAKELANGID(LANG_PORTUGUESE, SUBLANG_PORTUGUESE), "Verdadeiro",
+       "Falso"},
+      {"German", MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), nullptr, nullptr},
+      {"French", MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH), nullptr, nullptr},
+      {"Spanish", MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH_MODERN), nullptr, nullptr},
+      {"Italian", MAKELANGID(LANG_ITALIAN, SUBLANG_ITALIAN), nullptr, nullptr},
+      {"Dutch", MAKELANGID(LANG_DUTCH, SUBLANG_DUTCH), nullptr, nullptr},
+      {"Russian", MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT), nullptr, nullptr},
+      {"Polish", MAKELANGID(LANG_POLISH, SUBLANG_DEFAULT), nullptr, nullptr},
+      {"Swedish", MAKELANGID(LANG_SWEDISH, SUBLANG_SWEDISH), nullptr, nullptr},
+      {"Danish", MAKELANGID(LANG_DANISH, SUBLANG_DEFAULT), nullptr, nullptr},
+      {"Japanese", MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT), nullptr, nullptr},
+  };
+  Win32Platform platform;
+  TempFolder folder;
+  const std::string ini = folder.file(L"vistrel.ini");
+  for (const Case& c : cases) {
+    const LCID locale = MAKELCID(c.language, SORT_DEFAULT);
+    const std::string yes = BoolTextIn(locale, true);
+    const std::string no = BoolTextIn(locale, false);
+    if (c.yes) {
+      EXPECT_EQ(yes, c.yes) << c.name;
+      EXPECT_EQ(no, c.no) << c.name;
+    }
+    for (bool value : {true, false}) {
+      const std::string saved = SavedBoolText(yes, no, value);
+      if (c.yes) EXPECT_EQ(saved, value ? c.yes : c.no) << c.name;
+      platform.WriteIniString("Config", "Borda", saved, ini);
+      EXPECT_EQ(TextToBool(platform.GetIniString("Config", "Borda", "?", ini)), value)
+          << c.name << ": " << saved << " for " << value;
+    }
+  }
+  // Not a vacuous table: the conversion's own German word would not read back.
+  EXPECT_FALSE(TextToBool(
+      BoolTextIn(MAKELCID(MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), SORT_DEFAULT), true)));
 }
 
 // The user's short date: month/day/year in English, day/month/year in Portuguese.
