@@ -57,6 +57,15 @@ class ChangeRun : public ::testing::Test {
     ASSERT_TRUE(child.started());
     EXPECT_EQ(child.Wait(), 0u);
   }
+  // A normal start whose window is closed at once: one load and one save.
+  void StartAndClose() {
+    Child child(L"");
+    ASSERT_TRUE(child.started());
+    HWND form = FindWindowOf(child.pid(), L"VistrelForm1", 20000);
+    ASSERT_NE(form, nullptr);
+    PostMessageW(form, WM_CLOSE, 0, 0);
+    EXPECT_EQ(child.Wait(), 0u);
+  }
   std::wstring Desktop(const wchar_t* value) {
     return RegText(HKEY_CURRENT_USER, kDesktopKey, value);
   }
@@ -465,12 +474,7 @@ TEST_F(ChangeRun, LocaleSettingsRoundTripThroughTwoStarts) {
   const std::string yes = Word(true), no = Word(false);
   Settings("3", "TRUE", "verdadeiro", "0", "2,7,2", "2");
   for (int start = 0; start < 2; ++start) {
-    Child child(L"");
-    ASSERT_TRUE(child.started());
-    HWND form = FindWindowOf(child.pid(), L"VistrelForm1", 20000);
-    ASSERT_NE(form, nullptr);
-    PostMessageW(form, WM_CLOSE, 0, 0);
-    EXPECT_EQ(child.Wait(), 0u);
+    ASSERT_NO_FATAL_FAILURE(StartAndClose());
     EXPECT_EQ(IniValue("Pasta"), PicsAnsi() + "\\");
     EXPECT_EQ(IniValue("Position"), "3");
     EXPECT_EQ(IniValue("Trocar"), "2");
@@ -490,12 +494,7 @@ TEST_F(ChangeRun, LocaleTickedBoxesStayTickedThroughTwoStarts) {
     ASSERT_EQ(PRIMARYLANGID(GetUserDefaultLangID()), LANG_GERMAN);
   Settings("1", "True", "True", "True");
   for (int start = 0; start < 2; ++start) {
-    Child child(L"");
-    ASSERT_TRUE(child.started());
-    HWND form = FindWindowOf(child.pid(), L"VistrelForm1", 20000);
-    ASSERT_NE(form, nullptr);
-    PostMessageW(form, WM_CLOSE, 0, 0);
-    EXPECT_EQ(child.Wait(), 0u);
+    ASSERT_NO_FATAL_FAILURE(StartAndClose());
     for (const char* key : {"Borda", "propor\xE7\xE3o", "CheckSombra"}) {
       EXPECT_EQ(IniValue(key), Word(true)) << key << ", start " << start;
       EXPECT_TRUE(TextToBool(IniValue(key))) << key << ", start " << start;
