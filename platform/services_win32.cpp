@@ -62,12 +62,11 @@ bool SetRegString(HKEY root, const std::string& keyPath, const std::string& valu
   return created == ERROR_SUCCESS && set == ERROR_SUCCESS;
 }
 
-bool DeleteRegValue(HKEY root, const std::string& keyPath, const std::string& valueName) {
+void DeleteRegValue(HKEY root, const std::string& keyPath, const std::string& valueName) {
   RegKey key;
-  if (RegOpenKeyExA(root, Utf8ToAnsi(keyPath).c_str(), 0, KEY_SET_VALUE, key.out()) !=
+  if (RegOpenKeyExA(root, Utf8ToAnsi(keyPath).c_str(), 0, KEY_SET_VALUE, key.out()) ==
       ERROR_SUCCESS)
-    return false;
-  return RegDeleteValueA(key.get(), Utf8ToAnsi(valueName).c_str()) == ERROR_SUCCESS;
+    RegDeleteValueA(key.get(), Utf8ToAnsi(valueName).c_str());
 }
 
 std::string GetSpecialFolder(int csidl, HWND owner) {

@@ -24,8 +24,8 @@ std::string GetRegString(HKEY root, const std::string& keyPath, const std::strin
 bool SetRegString(HKEY root, const std::string& keyPath, const std::string& valueName,
                   const std::string& text);
 
-// Removes a value of an existing key. Says whether it was there and is gone.
-bool DeleteRegValue(HKEY root, const std::string& keyPath, const std::string& valueName);
+// Removes a value of an existing key; no key or no value is no error.
+void DeleteRegValue(HKEY root, const std::string& keyPath, const std::string& valueName);
 
 // The path of a shell special folder (CSIDL), empty when the shell cannot name it.
 std::string GetSpecialFolder(int csidl, HWND owner = nullptr);

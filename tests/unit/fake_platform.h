@@ -39,6 +39,9 @@ class FakePlatform : public Platform {
   static std::string IniKey(const std::string& file, const std::string& section) {
     return file + "|" + section;
   }
+  static const char* RootName(RegRoot root) {
+    return root == RegRoot::LocalMachine ? "HKLM" : "HKCU";
+  }
   static std::string RegKey(RegRoot root, const std::string& key, const std::string& value) {
     return std::to_string(static_cast<uint32_t>(root)) + "|" + key + "|" + value;
   }
@@ -64,15 +67,13 @@ class FakePlatform : public Platform {
   }
   bool SetRegString(RegRoot root, const std::string& key, const std::string& value,
                     const std::string& text) override {
-    const char* rootName = root == RegRoot::LocalMachine ? "HKLM" : "HKCU";
-    log.push_back(std::string("reg ") + rootName + "\\" + key + "\\" + value + "=" + text);
+    log.push_back(std::string("reg ") + RootName(root) + "\\" + key + "\\" + value + "=" + text);
     if (root == RegRoot::LocalMachine && !hklmWritable) return false;
     registry[RegKey(root, key, value)] = text;
     return true;
   }
   void DeleteRegValue(RegRoot root, const std::string& key, const std::string& value) override {
-    const char* rootName = root == RegRoot::LocalMachine ? "HKLM" : "HKCU";
-    log.push_back(std::string("delete ") + rootName + "\\" + key + "\\" + value);
+    log.push_back(std::string("delete ") + RootName(root) + "\\" + key + "\\" + value);
     if (root == RegRoot::LocalMachine && !hklmWritable) return;
     registry.erase(RegKey(root, key, value));
   }
